@@ -1,0 +1,154 @@
+#include "engine/core/App.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <vector>
+
+#include "engine/core/DestroyQueue.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+namespace {
+struct Change {
+    bool isPause;
+    bool value;
+};
+struct AppState {
+    std::vector<Change> pending;
+    bool paused = false;
+    bool focused = true;
+    bool quit = false;
+    int exitCode = 0;
+    App::HookId nextHook = 0;
+    std::map<FramePhase, std::vector<std::pair<App::HookId, std::function<void()>>>> hooks;
+};
+AppState& S() {
+    static AppState s;
+    return s;
+}
+
+void RunHooks(FramePhase phase) {
+    auto it = S().hooks.find(phase);
+    if (it == S().hooks.end()) return;
+    auto copy = it->second;
+    for (auto& [id, fn] : copy) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error("[App] frame hook failed: {}", e.what());
+        } catch (...) {
+            Log::Error("[App] frame hook failed with an unknown exception");
+        }
+    }
+}
+
+void Collect(Object* o, std::vector<Weak<Component>>& out) {
+    if (!o->ActiveSelf() || o->IsDestroyed()) return;
+    for (auto& c : o->Components())
+        if (c->enabled() && !c->IsDestroyed()) out.emplace_back(c.get());
+    for (std::size_t i = 0; i < o->ChildCount(); ++i) Collect(o->Child(i), out);
+}
+
+std::vector<Weak<Component>> Snapshot() {
+    std::vector<Weak<Component>> out;
+    for (Scene* s : SceneManager::All())
+        for (Object* r : s->Roots()) Collect(r, out);
+    return out;
+}
+}  // namespace
+
+void App::RunFrame(float unscaledDelta) {
+    Time::BeginFrame(unscaledDelta);
+    RunHooks(FramePhase::Input);
+    MainThreadQueue::Drain();
+
+    auto changes = std::move(S().pending);
+    S().pending.clear();
+    for (const auto& ch : changes) {
+        for (auto& w : Snapshot()) {
+            Component* c = w.Get();
+            if (!c || !c->IsActiveAndEnabled()) continue;
+            if (ch.isPause) {
+                bool v = ch.value;
+                try {
+                    c->OnApplicationPause(v);
+                } catch (const std::exception& e) {
+                    Log::Error("[App] {}.OnApplicationPause failed: {}", c->TypeName(), e.what());
+                }
+            } else {
+                try {
+                    c->OnApplicationFocus(ch.value);
+                } catch (const std::exception& e) {
+                    Log::Error("[App] {}.OnApplicationFocus failed: {}", c->TypeName(), e.what());
+                }
+            }
+        }
+    }
+
+    auto comps = Snapshot();
+    for (auto& w : comps) {
+        Component* c = w.Get();
+        if (!c || !c->IsActiveAndEnabled() || c->_started) continue;
+        c->_started = true;
+        SafeCall(c, "Start", [](Component* x) { x->Start(); });
+    }
+    for (auto& w : comps) {
+        Component* c = w.Get();
+        if (!c || !c->IsActiveAndEnabled() || !c->_started) continue;
+        SafeCall(c, "Update", [](Component* x) { x->Update(); });
+    }
+    RoutineHost::TickAll();
+    RunHooks(FramePhase::Tweens);
+    for (auto& w : comps) {
+        Component* c = w.Get();
+        if (!c || !c->IsActiveAndEnabled() || !c->_started) continue;
+        SafeCall(c, "LateUpdate", [](Component* x) { x->LateUpdate(); });
+    }
+    RunHooks(FramePhase::PostLateUpdate);
+    detail::DestroyQueue::Process(Time::realtimeSinceStartup());
+    RunHooks(FramePhase::Draw);
+}
+
+void App::SetPaused(bool paused) {
+    S().paused = paused;
+    S().pending.push_back({true, paused});
+}
+void App::SetFocused(bool focused) {
+    S().focused = focused;
+    S().pending.push_back({false, focused});
+}
+bool App::IsPaused() { return S().paused; }
+bool App::IsFocused() { return S().focused; }
+
+App::HookId App::AddHook(FramePhase phase, std::function<void()> hook) {
+    auto id = ++S().nextHook;
+    S().hooks[phase].emplace_back(id, std::move(hook));
+    return id;
+}
+
+void App::RemoveHook(HookId id) {
+    for (auto& [phase, list] : S().hooks)
+        std::erase_if(list, [id](const auto& p) { return p.first == id; });
+}
+
+void App::RequestQuit(int exitCode) {
+    S().quit = true;
+    S().exitCode = exitCode;
+}
+bool App::QuitRequested() { return S().quit; }
+int App::ExitCode() { return S().exitCode; }
+
+void App::Shutdown() {
+    SceneManager::Reset();
+    detail::DestroyQueue::Clear();
+    MainThreadQueue::Clear();
+    S().pending.clear();
+}
+
+}  // namespace engine

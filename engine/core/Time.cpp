@@ -1,0 +1,111 @@
+#include "engine/core/Time.h"
+
+#include <ctime>
+#include <mutex>
+
+namespace engine {
+namespace {
+struct TimeState {
+    float delta = 0.0f;
+    float unscaledDelta = 0.0f;
+    float scale = 1.0f;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    std::int64_t frames = 0;
+    bool driven = false;
+    double drivenReal = 0.0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+TimeState& T() {
+    static TimeState t;
+    return t;
+}
+
+struct ClockState {
+    std::mutex m;
+    bool fixed = false;
+    Clock::TimePoint fixedAt{};
+    std::chrono::system_clock::duration shift{};
+};
+ClockState& C() {
+    static ClockState c;
+    return c;
+}
+}  // namespace
+
+float Time::deltaTime() { return T().delta; }
+float Time::unscaledDeltaTime() { return T().unscaledDelta; }
+float Time::timeScale() { return T().scale; }
+void Time::SetTimeScale(float scale) { T().scale = scale < 0.0f ? 0.0f : scale; }
+double Time::time() { return T().time; }
+double Time::unscaledTime() { return T().unscaledTime; }
+std::int64_t Time::frameCount() { return T().frames; }
+
+double Time::realtimeSinceStartup() {
+    if (T().driven) return T().drivenReal;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - T().start).count();
+}
+
+void Time::BeginFrame(float unscaledDelta) {
+    auto& t = T();
+    if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
+    t.unscaledDelta = unscaledDelta;
+    t.delta = unscaledDelta * t.scale;
+    t.time += t.delta;
+    t.unscaledTime += unscaledDelta;
+    if (t.driven) t.drivenReal += unscaledDelta;
+    ++t.frames;
+}
+
+void Time::SetDriven(bool driven) {
+    if (driven && !T().driven) T().drivenReal = realtimeSinceStartup();
+    T().driven = driven;
+}
+bool Time::Driven() { return T().driven; }
+void Time::AdvanceRealtime(double seconds) {
+    if (T().driven && seconds > 0) T().drivenReal += seconds;
+}
+void Time::Reset() { T() = TimeState{}; }
+
+Clock::TimePoint Clock::UtcNow() {
+    auto& c = C();
+    std::lock_guard lock(c.m);
+    if (c.fixed) return c.fixedAt + c.shift;
+    return std::chrono::system_clock::now() + c.shift;
+}
+
+std::int64_t Clock::UtcOffsetSeconds(TimePoint at) {
+    std::time_t tt = std::chrono::system_clock::to_time_t(at);
+    std::tm local{};
+    localtime_r(&tt, &local);
+    return static_cast<std::int64_t>(local.tm_gmtoff);
+}
+
+void Clock::SetFixed(TimePoint at) {
+    auto& c = C();
+    std::lock_guard lock(c.m);
+    c.fixed = true;
+    c.fixedAt = at;
+    c.shift = {};
+}
+void Clock::Advance(std::chrono::milliseconds by) {
+    auto& c = C();
+    std::lock_guard lock(c.m);
+    c.shift += std::chrono::duration_cast<std::chrono::system_clock::duration>(by);
+}
+void Clock::Advance(double seconds) {
+    Advance(std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0)));
+}
+void Clock::UseSystem() {
+    auto& c = C();
+    std::lock_guard lock(c.m);
+    c.fixed = false;
+    c.shift = {};
+}
+bool Clock::IsFixed() {
+    auto& c = C();
+    std::lock_guard lock(c.m);
+    return c.fixed;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// JSON helpers on nlohmann-json for records with named keys. Everything that
+// reads outside data goes through the non-throwing forms here.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Parses text; nullopt (no exception) when it is not JSON.
+inline std::optional<Json> ParseJson(std::string_view text) {
+    Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+// The member `key` of an object converted to T, or fallback when the object,
+// the member or its type does not fit. Never throws.
+template <typename T>
+T JsonGet(const Json& obj, std::string_view key, T fallback) {
+    if (!obj.is_object()) return fallback;
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        return it->is_boolean() ? it->template get<bool>() : fallback;
+    } else if constexpr (std::is_integral_v<T>) {
+        if (it->is_number_integer() || it->is_number_unsigned()) {
+            if (it->is_number_unsigned()) {
+                auto v = it->template get<std::uint64_t>();
+                if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return fallback;
+                return static_cast<T>(v);
+            }
+            auto v = it->template get<std::int64_t>();
+            if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+                return fallback;
+            return static_cast<T>(v);
+        }
+        return fallback;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return it->is_number() ? it->template get<T>() : fallback;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return it->is_string() ? it->template get<std::string>() : fallback;
+    } else {
+        try {
+            return it->template get<T>();
+        } catch (const Json::exception&) {
+            return fallback;
+        }
+    }
+}
+
+// Converts a whole JSON value to T with from_json; nullopt when it does not fit.
+template <typename T>
+std::optional<T> JsonTo(const Json& j) {
+    try {
+        return j.template get<T>();
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Parses and converts in one step.
+template <typename T>
+std::optional<T> JsonParseAs(std::string_view text) {
+    auto j = ParseJson(text);
+    if (!j) return std::nullopt;
+    return JsonTo<T>(*j);
+}
+
+}  // namespace engine
