@@ -1,2 +1,0 @@
-// Subsystem 1: the app runtime. Its classes live beside this file.
-namespace lm {}
