@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,12 @@ private:
     }
     lm::RemoteFetchStatus _last = lm::RemoteFetchStatus::Pending;
 };
+
+inline void PrintTo(FakeRemoteConfigService::Delivery d, std::ostream* os) {
+    *os << (d == FakeRemoteConfigService::Delivery::NextFrame ? "next frame"
+            : d == FakeRemoteConfigService::Delivery::Inline  ? "inline"
+                                                              : "by hand");
+}
 
 class FakeStartup : public lm::IServiceStartup {
 public:

@@ -1,0 +1,34 @@
+#pragma once
+// The game's key table: every remote key with its local default, validator and
+// may-be-empty flag, handed to RemoteConfigManager<RemoteKey>::Initialize.
+
+#include <map>
+#include <string>
+
+#include "engine/json/Json.h"
+#include "game/RemoteKey.h"
+#include "services/remoteconfig/RemoteConfigValue.h"
+
+namespace Client::RemoteConfig {
+
+// The level-server group per language number: the JSON object of the key
+// classic_server_groups, e.g. {"10":"s"}. Every member name is a decimal
+// integer and every value a text.
+struct LanguageServerGroups {
+    std::map<int, std::string> Groups;
+};
+// Throws (which the JSON readers treat as "does not convert") on any other shape.
+void from_json(const engine::Json& j, LanguageServerGroups& groups);
+
+class RemoteInfo {
+public:
+    RemoteInfo() = delete;
+
+    static constexpr const char* MoreGamesAndroidUrl = "https://lettermaze.example/more-games/android";
+    static constexpr const char* MoreGamesIosUrl = "https://lettermaze.example/more-games/ios";
+
+    // Built once, on first use.
+    static const std::map<lm::RemoteKey, lm::RemoteConfigValue>& defaults();
+};
+
+}  // namespace Client::RemoteConfig
