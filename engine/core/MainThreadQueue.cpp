@@ -11,8 +11,13 @@
 
 namespace engine {
 namespace {
-// Static initialisation runs on the thread that starts the process.
-const std::thread::id g_mainThread = std::this_thread::get_id();
+// Static initialisation runs on the thread that starts the process; the
+// first ask, from whichever initialiser comes first, fixes the id.
+std::thread::id MainThreadId() {
+    static const std::thread::id id = std::this_thread::get_id();
+    return id;
+}
+const std::thread::id g_mainThread = MainThreadId();
 
 struct Q {
     std::mutex m;
@@ -81,6 +86,6 @@ void MainThreadQueue::Clear() {
     // Captured state is released outside the lock: its destructors may post.
 }
 
-bool MainThreadQueue::IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
+bool MainThreadQueue::IsMainThread() { return std::this_thread::get_id() == MainThreadId(); }
 
 }  // namespace engine
