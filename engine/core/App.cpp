@@ -12,6 +12,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
+#include "engine/task/Task.h"
+#include "engine/task/WorkerPool.h"
 
 namespace engine {
 namespace {
@@ -66,28 +68,23 @@ std::vector<Weak<Component>> Snapshot() {
 void App::RunFrame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     RunHooks(FramePhase::Input);
+    // Task delays that fell due post their continuations into this drain.
+    detail::TaskScheduler::Poll();
     MainThreadQueue::Drain();
 
+    // Pause and focus after the drain: what their handlers post runs next frame.
     auto changes = std::move(S().pending);
     S().pending.clear();
     for (const auto& ch : changes) {
         for (auto& w : Snapshot()) {
             Component* c = w.Get();
             if (!c || !c->IsActiveAndEnabled()) continue;
-            if (ch.isPause) {
-                bool v = ch.value;
-                try {
-                    c->OnApplicationPause(v);
-                } catch (const std::exception& e) {
-                    Log::Error("[App] {}.OnApplicationPause failed: {}", c->TypeName(), e.what());
-                }
-            } else {
-                try {
-                    c->OnApplicationFocus(ch.value);
-                } catch (const std::exception& e) {
-                    Log::Error("[App] {}.OnApplicationFocus failed: {}", c->TypeName(), e.what());
-                }
-            }
+            if (ch.isPause)
+                SafeCall(c, "OnApplicationPause", ch.value ? +[](Component* x) { x->OnApplicationPause(true); }
+                                                           : +[](Component* x) { x->OnApplicationPause(false); });
+            else
+                SafeCall(c, "OnApplicationFocus", ch.value ? +[](Component* x) { x->OnApplicationFocus(true); }
+                                                           : +[](Component* x) { x->OnApplicationFocus(false); });
         }
     }
 
@@ -115,11 +112,14 @@ void App::RunFrame(float unscaledDelta) {
     RunHooks(FramePhase::Draw);
 }
 
+// A report equal to the current state is no change and is not delivered.
 void App::SetPaused(bool paused) {
+    if (S().paused == paused) return;
     S().paused = paused;
     S().pending.push_back({true, paused});
 }
 void App::SetFocused(bool focused) {
+    if (S().focused == focused) return;
     S().focused = focused;
     S().pending.push_back({false, focused});
 }
@@ -145,7 +145,10 @@ bool App::QuitRequested() { return S().quit; }
 int App::ExitCode() { return S().exitCode; }
 
 void App::Shutdown() {
+    // Workers first, so nothing posts from another thread while the rest goes.
+    WorkerPool::Shutdown();
     SceneManager::Reset();
+    detail::TaskScheduler::Reset();
     detail::DestroyQueue::Clear();
     MainThreadQueue::Clear();
     S().pending.clear();

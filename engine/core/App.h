@@ -1,8 +1,9 @@
 #pragma once
 // The frame loop. One frame:
-//   time, input hooks, main-thread queue drain, pause/focus delivery,
-//   Start + Update, routines, tween hooks, LateUpdate, post-update hooks
-//   (layout), deferred destruction, draw hooks.
+//   time, input hooks, task delays that fell due, main-thread queue drain
+//   (task continuations included), pause/focus delivery, Start + Update,
+//   routines, tween hooks, LateUpdate, post-update hooks (layout), deferred
+//   destruction, draw hooks.
 // Everything that runs inside is isolated: a throwing callback is logged with
 // its component's name and the frame goes on.
 
@@ -21,7 +22,9 @@ public:
     static void RunFrame(float unscaledDelta);
 
     // Pause and focus changes are delivered after the next frame's queue
-    // drain, so what their handlers post runs on the frame after.
+    // drain, so what their handlers post runs on the frame after. Several
+    // changes arrive in the order reported; a report equal to the current
+    // state is no change.
     static void SetPaused(bool paused);
     static void SetFocused(bool focused);
     static bool IsPaused();
@@ -34,7 +37,8 @@ public:
     static bool QuitRequested();
     static int ExitCode();
 
-    // Destroys every scene and object and clears the queues (end of process, tests).
+    // Stops the worker pool, destroys every scene and object, frees the task
+    // frames that never ended and clears the queues (end of process, tests).
     static void Shutdown();
 };
 

@@ -54,6 +54,7 @@ void DestroyQueue::Process(double nowRealtime) {
     }
     s.deadComponents.clear();
     s.deadObjects.clear();
+    ReleaseUnloadedScenes();
 }
 
 bool DestroyQueue::Empty() { return S().now.empty() && S().delayed.empty(); }

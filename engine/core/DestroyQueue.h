@@ -14,6 +14,9 @@ namespace detail {
 void FinishObject(Object* obj, std::vector<std::unique_ptr<Object>>& graveyard);
 void FinishComponent(Component* comp, std::vector<std::unique_ptr<Component>>& graveyard);
 
+// Frees scenes unloaded earlier; their objects are already destroyed.
+void ReleaseUnloadedScenes();
+
 class DestroyQueue {
 public:
     static void Add(Object* obj);

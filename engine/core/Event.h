@@ -115,15 +115,15 @@ public:
     }
     bool Empty() const { return Count() == 0; }
 
+    // A handler that throws ends this raise; the exception reaches the caller
+    // and the handlers after it are not called this time.
     void Invoke(Args... args) {
         // Snapshot: handlers added during this raise wait for the next one.
         std::vector<std::shared_ptr<Slot>> snapshot = _slots;
-        ++_raising;
+        RaiseScope scope(*this);
         for (auto& s : snapshot) {
             if (s->alive && s->handler) s->handler(args...);
         }
-        --_raising;
-        Compact();
     }
     void operator()(Args... args) { Invoke(args...); }
 
@@ -131,6 +131,14 @@ private:
     struct Slot : detail::EventSlotBase {
         Handler handler;
         HandlerId id = 0;
+    };
+    struct RaiseScope {
+        Event& ev;
+        explicit RaiseScope(Event& e) : ev(e) { ++ev._raising; }
+        ~RaiseScope() {
+            --ev._raising;
+            ev.Compact();
+        }
     };
     void Compact() {
         if (_raising > 0) return;

@@ -1,20 +1,33 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include <atomic>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+// Static initialisation runs on the thread that starts the process; the
+// first ask, from whichever initialiser comes first, fixes the id.
+std::thread::id MainThreadId() {
+    static const std::thread::id id = std::this_thread::get_id();
+    return id;
+}
+const std::thread::id g_mainThread = MainThreadId();
+
 struct Q {
     std::mutex m;
     std::deque<std::function<void()>> items;
+    std::atomic<std::uint64_t> clears{0};  // bumped by Clear, so a drain drops what it took
 };
+// Never destroyed: workers and objects torn down late in process exit may still post.
 Q& Queue() {
-    static Q q;
-    return q;
+    static Q* q = new Q();
+    return *q;
 }
 }  // namespace
 
@@ -28,22 +41,30 @@ void MainThreadQueue::Post(std::function<void()> action) {
 int MainThreadQueue::Drain() {
     auto& q = Queue();
     int ran = 0;
+    std::deque<std::function<void()>> batch;
     for (;;) {
-        std::function<void()> next;
+        std::uint64_t clears;
         {
             std::lock_guard lock(q.m);
             if (q.items.empty()) break;
-            next = std::move(q.items.front());
-            q.items.pop_front();
+            batch.swap(q.items);
+            clears = q.clears.load();
         }
-        try {
-            next();
-        } catch (const std::exception& e) {
-            Log::Error("[MainThreadQueue] action failed: {}", e.what());
-        } catch (...) {
-            Log::Error("[MainThreadQueue] action failed with an unknown exception");
+        // Whole batches keep the order: everything posted meanwhile lands
+        // behind what was taken and runs in the next pass of this drain.
+        while (!batch.empty()) {
+            std::function<void()> next = std::move(batch.front());
+            batch.pop_front();
+            try {
+                next();
+            } catch (const std::exception& e) {
+                Log::Error("[MainThreadQueue] action failed: {}", e.what());
+            } catch (...) {
+                Log::Error("[MainThreadQueue] action failed with an unknown exception");
+            }
+            ++ran;
+            if (q.clears.load() != clears) batch.clear();
         }
-        ++ran;
     }
     return ran;
 }
@@ -56,8 +77,15 @@ bool MainThreadQueue::Empty() {
 
 void MainThreadQueue::Clear() {
     auto& q = Queue();
-    std::lock_guard lock(q.m);
-    q.items.clear();
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(q.m);
+        dropped.swap(q.items);
+        ++q.clears;
+    }
+    // Captured state is released outside the lock: its destructors may post.
 }
+
+bool MainThreadQueue::IsMainThread() { return std::this_thread::get_id() == MainThreadId(); }
 
 }  // namespace engine

@@ -9,11 +9,15 @@ namespace engine {
 
 class MainThreadQueue {
 public:
+    // Any thread.
     static void Post(std::function<void()> action);
-    // Runs queued actions until the queue is empty; returns how many ran.
+    // Main thread: runs queued actions until the queue is empty; returns how many ran.
     static int Drain();
     static bool Empty();
+    // Drops every queued action (also the rest of a drain under way).
     static void Clear();
+    // Whether the caller runs on the main thread (the thread that started the process).
+    static bool IsMainThread();
 };
 
 }  // namespace engine

@@ -36,14 +36,16 @@ std::string Component::TypeName() const {
     return out;
 }
 
+bool Component::IsDestroyed() const { return _destroyRequested || (_object && _object->_destroyRequested); }
+
 bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroyRequested && _object && _object->ActiveInHierarchy();
+    return _enabled && !IsDestroyed() && _object && _object->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool value) {
     if (_enabled == value) return;
     _enabled = value;
-    if (!_object || _destroyRequested) return;
+    if (!_object || IsDestroyed()) return;
     if (value) {
         if (_object->ActiveInHierarchy() && _awoken && !_enabledCalled) {
             _enabledCalled = true;
@@ -101,6 +103,9 @@ void Object::RefreshActivation() {
     Weak<Object> self(this);
     const bool active = ActiveInHierarchy();
     for (std::size_t i = 0; i < _components.size(); ++i) {
+        // A callback may have flipped the state again; that call has already
+        // brought this subtree in line, so this pass stops.
+        if (ActiveInHierarchy() != active) return;
         Component* c = _components[i].get();
         if (c->_destroyRequested) continue;
         if (active) {
@@ -109,18 +114,22 @@ void Object::RefreshActivation() {
                 SafeCall(c, "Awake", [](Component* x) { x->Awake(); });
                 if (!self.Alive()) return;
             }
-            if (c->_enabled && !c->_enabledCalled && !c->_destroyRequested && ActiveInHierarchy()) {
+            if (c->_enabled && !c->_enabledCalled && !c->_destroyRequested) {
                 c->_enabledCalled = true;
                 SafeCall(c, "OnEnable", [](Component* x) { x->OnEnable(); });
                 if (!self.Alive()) return;
             }
-        } else if (c->_enabledCalled) {
-            c->_enabledCalled = false;
-            SafeCall(c, "OnDisable", [](Component* x) { x->OnDisable(); });
-            if (!self.Alive()) return;
+        } else {
+            if (c->_enabledCalled) {
+                c->_enabledCalled = false;
+                SafeCall(c, "OnDisable", [](Component* x) { x->OnDisable(); });
+                if (!self.Alive()) return;
+            }
+            if (c->_awoken) c->EngineDeactivated();
         }
     }
     for (std::size_t i = 0; i < _children.size(); ++i) {
+        if (ActiveInHierarchy() != active) return;
         _children[i]->RefreshActivation();
         if (!self.Alive()) return;
     }
@@ -131,8 +140,11 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     raw->_object = this;
     _components.push_back(std::move(c));
     if (!ActiveInHierarchy() || _destroyRequested) return;
+    Weak<Component> alive(raw);
     raw->_awoken = true;
     SafeCall(raw, "Awake", [](Component* x) { x->Awake(); });
+    // Awake may have destroyed the component or its object, or deactivated it.
+    if (!alive.Alive()) return;
     if (raw->_enabled && !raw->_enabledCalled && !raw->_destroyRequested && ActiveInHierarchy()) {
         raw->_enabledCalled = true;
         SafeCall(raw, "OnEnable", [](Component* x) { x->OnEnable(); });
@@ -257,6 +269,7 @@ void Object::RunDestroyCallbacks() {
         }
         c->_destroyRequested = true;
         if (c->_awoken) SafeCall(c, "OnDestroy", [](Component* x) { x->OnDestroy(); });
+        c->EngineDestroyed();
         c->_life.reset();
     }
     for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->RunDestroyCallbacks();
@@ -305,6 +318,7 @@ void FinishComponent(Component* comp, std::vector<std::unique_ptr<Component>>& g
         SafeCall(comp, "OnDisable", [](Component* x) { x->OnDisable(); });
     }
     if (comp->_awoken) SafeCall(comp, "OnDestroy", [](Component* x) { x->OnDestroy(); });
+    comp->EngineDestroyed();
     comp->_life.reset();
     auto& list = obj->_components;
     for (auto it = list.begin(); it != list.end(); ++it) {

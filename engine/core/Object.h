@@ -42,7 +42,9 @@ public:
     bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const;
-    bool IsDestroyed() const { return _destroyRequested; }
+    // Destroy was asked for this component or its object (it still lives
+    // until the end of the frame; Weak handles answer whether it is gone).
+    bool IsDestroyed() const;
 
     // The name used in logs: the dynamic type's name.
     std::string TypeName() const;
@@ -68,6 +70,12 @@ private:
     friend class App;
     friend class SceneManager;
     friend void detail::FinishComponent(Component*, std::vector<std::unique_ptr<Component>>&);
+    // Engine-side notices for engine components, called whatever the
+    // subclass does with its callbacks: the object became inactive in the
+    // hierarchy; the component is being destroyed (after OnDestroy).
+    virtual void EngineDeactivated() {}
+    virtual void EngineDestroyed() {}
+
     Object* _object = nullptr;
     bool _enabled = true;
     bool _awoken = false;

@@ -45,12 +45,27 @@ SM& M() {
     return m;
 }
 
-void UnloadScene(std::unique_ptr<Scene> scene) {
+}  // namespace
+
+// Destroys every root that still lives, those already marked for the end of
+// the frame included. The scene object itself stays until the end of the frame.
+void SceneManager::Teardown(std::unique_ptr<Scene> scene) {
     scene->MarkUnloading();
-    for (Object* root : scene->Roots()) Object::DestroyImmediate(root);
+    // Destroy callbacks may make new roots here; a few passes catch them.
+    for (int pass = 0; pass < 4 && !scene->_roots.empty(); ++pass) {
+        std::vector<Weak<Object>> roots;
+        for (auto& r : scene->_roots) roots.emplace_back(r.get());
+        for (auto& w : roots)
+            if (Object* o = w.Get()) Object::DestroyImmediate(o);
+    }
+    if (!scene->_roots.empty())
+        Log::Warning("[SceneManager] scene '{}' unloaded with objects made during its unload", scene->Name());
     M().unloaded.push_back(std::move(scene));
 }
-}  // namespace
+
+namespace detail {
+void ReleaseUnloadedScenes() { M().unloaded.clear(); }
+}  // namespace detail
 
 void SceneManager::Register(const std::string& name, Builder builder) { M().builders[name] = std::move(builder); }
 bool SceneManager::IsRegistered(const std::string& name) { return M().builders.count(name) != 0; }
@@ -63,13 +78,14 @@ Scene* SceneManager::Load(const std::string& name, LoadSceneMode mode) {
         return nullptr;
     }
     if (mode == LoadSceneMode::Single) {
+        // What the unload callbacks create goes to the persistent scene.
+        m.active = m.scenes[0].get();
         while (m.scenes.size() > 1) {
             auto s = std::move(m.scenes.back());
             m.scenes.pop_back();
-            UnloadScene(std::move(s));
+            Teardown(std::move(s));
         }
     }
-    m.unloaded.clear();
     auto scene = std::make_unique<Scene>(name);
     Scene* raw = scene.get();
     m.scenes.push_back(std::move(scene));
@@ -96,7 +112,7 @@ bool SceneManager::Unload(const std::string& name) {
             auto s = std::move(m.scenes[i]);
             m.scenes.erase(m.scenes.begin() + static_cast<long>(i));
             if (m.active == s.get()) m.active = m.scenes.size() > 1 ? m.scenes.back().get() : m.scenes[0].get();
-            UnloadScene(std::move(s));
+            Teardown(std::move(s));
             return true;
         }
     }
@@ -133,12 +149,19 @@ Object* SceneManager::FindObject(const std::string& path) {
 
 void SceneManager::Reset() {
     auto& m = M();
+    m.active = m.scenes[0].get();
     while (m.scenes.size() > 1) {
         auto s = std::move(m.scenes.back());
         m.scenes.pop_back();
-        UnloadScene(std::move(s));
+        Teardown(std::move(s));
     }
-    for (Object* root : m.scenes[0]->Roots()) Object::DestroyImmediate(root);
+    Scene& persistent = *m.scenes[0];
+    for (int pass = 0; pass < 4 && !persistent._roots.empty(); ++pass) {
+        std::vector<Weak<Object>> roots;
+        for (auto& r : persistent._roots) roots.emplace_back(r.get());
+        for (auto& w : roots)
+            if (Object* o = w.Get()) Object::DestroyImmediate(o);
+    }
     detail::DestroyQueue::Process(1e300);
     m.unloaded.clear();
     m.active = m.scenes[0].get();

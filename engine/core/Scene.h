@@ -63,6 +63,9 @@ public:
     static void Reset();
 
     static Event<Scene&>& OnSceneLoaded();
+
+private:
+    static void Teardown(std::unique_ptr<Scene> scene);
 };
 
 }  // namespace engine

@@ -65,7 +65,11 @@ bool Time::Driven() { return T().driven; }
 void Time::AdvanceRealtime(double seconds) {
     if (T().driven && seconds > 0) T().drivenReal += seconds;
 }
-void Time::Reset() { T() = TimeState{}; }
+void Time::Reset() {
+    const bool driven = T().driven;
+    T() = TimeState{};
+    T().driven = driven;
+}
 
 Clock::TimePoint Clock::UtcNow() {
     auto& c = C();
@@ -81,6 +85,10 @@ std::int64_t Clock::UtcOffsetSeconds(TimePoint at) {
     return static_cast<std::int64_t>(local.tm_gmtoff);
 }
 
+Clock::TimePoint Clock::LocalNow() { return ToLocal(UtcNow()); }
+
+Clock::TimePoint Clock::ToLocal(TimePoint utc) { return utc + std::chrono::seconds(UtcOffsetSeconds(utc)); }
+
 void Clock::SetFixed(TimePoint at) {
     auto& c = C();
     std::lock_guard lock(c.m);
@@ -94,7 +102,9 @@ void Clock::Advance(std::chrono::milliseconds by) {
     c.shift += std::chrono::duration_cast<std::chrono::system_clock::duration>(by);
 }
 void Clock::Advance(double seconds) {
-    Advance(std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0)));
+    auto& c = C();
+    std::lock_guard lock(c.m);
+    c.shift += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
 }
 void Clock::UseSystem() {
     auto& c = C();

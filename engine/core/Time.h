@@ -27,6 +27,7 @@ public:
     static void SetDriven(bool driven);
     static bool Driven();
     static void AdvanceRealtime(double seconds);
+    // Back to frame 0 with time scale 1; driven mode stays as it was.
     static void Reset();
 };
 
@@ -39,8 +40,12 @@ public:
     // Offset of local time from UTC, in seconds, at the given instant (localtime_r).
     static std::int64_t UtcOffsetSeconds(TimePoint at);
     static std::int64_t UtcOffsetSeconds() { return UtcOffsetSeconds(UtcNow()); }
+    // Local wall-clock time: UTC now plus the zone offset at that instant.
+    static TimePoint LocalNow();
+    // A UTC instant as local wall-clock time.
+    static TimePoint ToLocal(TimePoint utc);
 
-    // Tests: freeze the clock at a point, or shift it.
+    // Tests: freeze the clock at a point (UTC), or shift it (frozen or not).
     static void SetFixed(TimePoint at);
     static void Advance(std::chrono::milliseconds by);
     static void Advance(double seconds);

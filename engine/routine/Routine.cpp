@@ -19,15 +19,43 @@ bool WaitOver(Routine::promise_type& p) {
     return p.ready();  // may throw: the caller ends the routine
 }
 
-void Suspend(Routine::Handle h, std::function<bool()> ready) {
-    auto& p = h.promise();
-    p.suspendFrame = Time::frameCount();
-    p.ready = std::move(ready);
+Routine::Handle Innermost(Routine::Handle h) {
+    while (h.promise().child && !h.promise().child.done()) h = h.promise().child;
+    return h;
 }
+
+Routine::Handle ParentOf(Routine::Handle top, Routine::Handle child) {
+    for (Routine::Handle h = top; h; h = h.promise().child)
+        if (h.promise().child == child) return h;
+    return {};
+}
+
+// One step of the routine tree under `top`; `stop` is checked before a
+// finished child hands control back to its parent.
+bool Step(Routine::Handle top, const bool* stop) {
+    if (top.done()) return false;
+    Routine::Handle inner = Innermost(top);
+    if (!WaitOver(inner.promise())) return true;
+    inner.promise().ready = nullptr;
+    inner.resume();
+    // A finished child hands control back to its parent in the same frame.
+    while (inner != top && inner.done()) {
+        if (stop && *stop) return true;
+        Routine::Handle parent = ParentOf(top, inner);
+        if (!parent) break;
+        parent.promise().child = {};
+        parent.resume();
+        inner = parent;
+    }
+    return !top.done();
+}
+
+RoutineHost* AsHost(const RoutineHandle& r) { return dynamic_cast<RoutineHost*>(r.host.Get()); }
 }  // namespace
 
 bool Routine::Awaiter::await_suspend(Handle parent) {
     // The awaited routine's first step runs now, inside the co_await.
+    child.promise().suspendFrame = -1;
     child.resume();
     if (child.done()) return false;
     parent.promise().child = child;
@@ -44,46 +72,46 @@ void Routine::Awaiter::await_resume() {
     }
 }
 
-bool StepRoutine(Routine::Handle h) {
-    // Walk down to the innermost awaited routine.
-    std::vector<Routine::Handle> chain{h};
-    while (chain.back().promise().child && !chain.back().promise().child.done())
-        chain.push_back(chain.back().promise().child);
-    Routine::Handle inner = chain.back();
-    if (inner.done()) return false;
-    if (!WaitOver(inner.promise())) return true;
-    inner.promise().ready = nullptr;
-    inner.resume();
-    // A finished child hands control back to its parent in the same frame.
-    for (std::size_t i = chain.size(); i-- > 1;) {
-        if (!chain[i].done()) return true;
-        Routine::Handle parent = chain[i - 1];
-        parent.promise().child = {};
-        parent.resume();
-    }
-    return !h.done();
+bool StepRoutine(Routine::Handle h) { return Step(h, nullptr); }
+
+void SuspendRoutine(Routine::Handle h, std::function<bool()> ready) {
+    auto& p = h.promise();
+    p.suspendFrame = Time::frameCount();
+    p.ready = std::move(ready);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, nullptr); }
+void NextFrame::await_suspend(Routine::Handle h) const { SuspendRoutine(h, nullptr); }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     const double until = Time::time() + static_cast<double>(seconds);
-    Suspend(h, [until] { return Time::time() >= until; });
+    SuspendRoutine(h, [until] { return Time::time() >= until; });
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     const double until = Time::realtimeSinceStartup() + static_cast<double>(seconds);
-    Suspend(h, [until] { return Time::realtimeSinceStartup() >= until; });
+    SuspendRoutine(h, [until] { return Time::realtimeSinceStartup() >= until; });
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
     auto pred = predicate;
-    Suspend(h, [pred] { return !pred || pred(); });
+    SuspendRoutine(h, [pred] { return !pred || pred(); });
 }
 
 void WaitWhile::await_suspend(Routine::Handle h) const {
     auto pred = predicate;
-    Suspend(h, [pred] { return !pred || !pred(); });
+    SuspendRoutine(h, [pred] { return !pred || !pred(); });
+}
+
+bool WaitForRoutine::await_ready() const {
+    RoutineHost* host = AsHost(routine);
+    return !host || !host->IsRunning(routine);
+}
+
+void WaitForRoutine::await_suspend(Routine::Handle h) const {
+    SuspendRoutine(h, [r = routine] {
+        RoutineHost* host = AsHost(r);
+        return !host || !host->IsRunning(r);
+    });
 }
 
 RoutineHost::RoutineHost() { Hosts().push_back(this); }
@@ -91,89 +119,109 @@ RoutineHost::RoutineHost() { Hosts().push_back(this); }
 RoutineHost::~RoutineHost() {
     auto& hosts = Hosts();
     hosts.erase(std::remove(hosts.begin(), hosts.end(), this), hosts.end());
+    auto entries = std::move(_entries);
+    _entries.clear();
 }
 
-void RoutineHost::Report(const std::exception_ptr& error, const RoutineHost* host) {
+void RoutineHost::Report(const std::exception_ptr& error) const {
+    const std::string where = object() ? GetObject().Path() : std::string("?");
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Log::Error("[Routine] a routine on '{}' failed: {}", host->object() ? host->GetObject().Path() : "?",
-                   e.what());
+        Log::Error("[Routine] a routine on {} '{}' failed: {}", TypeName(), where, e.what());
     } catch (...) {
-        Log::Error("[Routine] a routine on '{}' failed with an unknown exception",
-                   host->object() ? host->GetObject().Path() : "?");
+        Log::Error("[Routine] a routine on {} '{}' failed with an unknown exception", TypeName(), where);
     }
 }
 
-RoutineHandle RoutineHost::StartRoutine(Routine routine) {
+void RoutineHost::StepEntry(Entry& e) {
+    ++_depth;
+    try {
+        Routine::Handle h = e.routine.GetHandle();
+        if (!Step(h, &e.stop)) {
+            if (h.promise().error) Report(h.promise().error);
+            e.stop = true;
+        }
+    } catch (...) {
+        Report(std::current_exception());
+        e.stop = true;
+    }
+    --_depth;
+}
+
+void RoutineHost::Sweep() {
+    if (_depth > 0 || _ticking || _sweeping) return;
+    if (std::none_of(_entries.begin(), _entries.end(), [](const auto& e) { return e->stop; })) return;
+    _sweeping = true;
+    std::vector<std::unique_ptr<Entry>> dead;
+    for (auto& e : _entries)
+        if (e->stop) dead.push_back(std::move(e));
+    std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return !e; });
+    // Frames go here, outside any step; their locals may call back into the host.
+    dead.clear();
+    _sweeping = false;
+}
+
+RoutineHandle RoutineHost::StartRoutine(Routine routine) { return StartRoutine(std::move(routine), std::string()); }
+
+RoutineHandle RoutineHost::StartRoutine(Routine routine, std::string name) {
     if (!routine.Valid() || routine.Done()) return {};
-    if (IsDestroyed() || !Life()) {
+    if (!object() || IsDestroyed() || !Life()) {
         Log::Warning("[Routine] start on a destroyed host ignored");
+        return {};
+    }
+    if (!GetObject().ActiveInHierarchy()) {
+        Log::Warning("[Routine] cannot start a routine on '{}': the object is inactive", GetObject().Path());
         return {};
     }
     auto entry = std::make_unique<Entry>();
     entry->id = ++g_nextId;
     entry->started = routine.GetHandle();
     entry->routine = std::move(routine);
+    entry->name = std::move(name);
     Entry* raw = entry.get();
     _entries.push_back(std::move(entry));
-    Weak<Component> self(this);
+    raw->routine.GetHandle().promise().suspendFrame = -1;
     // First step, now.
-    Entry* outer = _resuming;
-    _resuming = raw;
-    bool alive = true;
-    try {
-        Routine::Handle h = raw->routine.GetHandle();
-        h.promise().suspendFrame = -1;
-        alive = StepRoutine(h);
-        if (h.done() && h.promise().error) Report(h.promise().error, this);
-    } catch (...) {
-        Report(std::current_exception(), this);
-        alive = false;
-    }
-    _resuming = outer;
-    RoutineHandle handle{raw->id, self};
-    if (!alive || raw->stop) {
-        auto it = std::find_if(_entries.begin(), _entries.end(), [raw](auto& e) { return e.get() == raw; });
-        if (it != _entries.end() && !_ticking) _entries.erase(it);
-        else raw->stop = true;
-        return alive ? handle : RoutineHandle{};
-    }
+    StepEntry(*raw);
+    RoutineHandle handle;
+    if (!raw->stop) handle = RoutineHandle{raw->id, Weak<Component>(this)};
+    Sweep();
     return handle;
 }
 
 void RoutineHost::StopRoutine(const RoutineHandle& handle) {
     if (!handle) return;
-    for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-        if ((*it)->id != handle.id) continue;
-        if (_resuming == it->get() || _ticking) {
-            (*it)->stop = true;  // freed after its step returns
-        } else {
-            _entries.erase(it);
+    for (auto& e : _entries)
+        if (e->id == handle.id) {
+            e->stop = true;
+            break;
         }
-        return;
-    }
+    Sweep();
 }
 
 void RoutineHost::StopRoutine(Routine::Handle started) {
+    if (!started) return;
     for (auto& e : _entries)
-        if (e->started == started) {
-            StopRoutine(RoutineHandle{e->id, Weak<Component>(this)});
-            return;
-        }
+        if (e->started == started) e->stop = true;
+    Sweep();
+}
+
+void RoutineHost::StopRoutine(std::string_view name) {
+    for (auto& e : _entries)
+        if (!e->name.empty() && e->name == name) e->stop = true;
+    Sweep();
 }
 
 void RoutineHost::StopAllRoutines() {
-    if (_ticking || _resuming) {
-        for (auto& e : _entries) e->stop = true;
-        return;
-    }
-    _entries.clear();
+    for (auto& e : _entries) e->stop = true;
+    Sweep();
 }
 
 bool RoutineHost::IsRunning(const RoutineHandle& handle) const {
+    if (!handle) return false;
     for (auto& e : _entries)
-        if (e->id == handle.id && !e->stop) return true;
+        if (e->id == handle.id) return !e->stop;
     return false;
 }
 
@@ -184,40 +232,31 @@ std::size_t RoutineHost::RunningCount() const {
 }
 
 void RoutineHost::OnDestroy() { StopAllRoutines(); }
+void RoutineHost::EngineDeactivated() { StopAllRoutines(); }
+void RoutineHost::EngineDestroyed() { StopAllRoutines(); }
 
 void RoutineHost::Tick() {
     _ticking = true;
-    Weak<Component> self(this);
-    // Routines started during this pass wait for the next frame.
+    // Routines started during this pass had their first step; they go on next frame.
     const std::size_t count = _entries.size();
-    for (std::size_t i = 0; i < count && i < _entries.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (IsDestroyed() || !Life()) break;
         Entry* e = _entries[i].get();
         if (e->stop) continue;
-        _resuming = e;
-        try {
-            Routine::Handle h = e->routine.GetHandle();
-            if (!StepRoutine(h)) {
-                if (h.promise().error) Report(h.promise().error, this);
-                e->stop = true;
-            }
-        } catch (...) {
-            Report(std::current_exception(), this);
-            e->stop = true;
-        }
-        _resuming = nullptr;
+        StepEntry(*e);
     }
     _ticking = false;
-    std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->stop; });
+    Sweep();
 }
 
 void RoutineHost::TickAll() {
     // Hosts may appear or be destroyed during the pass.
     std::vector<Weak<Component>> hosts;
-    for (RoutineHost* h : Hosts()) hosts.emplace_back(h);
+    for (RoutineHost* h : Hosts())
+        if (!h->_entries.empty()) hosts.emplace_back(h);
     for (auto& w : hosts) {
         auto* h = static_cast<RoutineHost*>(w.Get());
-        if (!h || h->IsDestroyed()) continue;
-        if (!h->IsActiveAndEnabled()) continue;
+        if (!h || h->IsDestroyed() || !h->object() || !h->GetObject().ActiveInHierarchy()) continue;
         h->Tick();
     }
 }

@@ -5,7 +5,8 @@
 //   engine::Routine Blink(Widget* w) {            // parameters by value
 //       for (;;) {
 //           w->Toggle();
-//           co_await engine::WaitForSeconds{0.5f};
+//           engine::WaitForSeconds wait{0.5f};
+//           co_await wait;
 //       }
 //   }
 //   host->StartRoutine(Blink(w));
@@ -15,15 +16,26 @@
 // the suspension; never make a capturing lambda itself a coroutine.
 //
 // The first step runs inside StartRoutine. A routine waits for the next frame,
-// for scaled or real seconds, until or while a predicate holds, or for another
-// routine (whose first step runs at once, inside the co_await). A routine ends
-// when it returns, throws (logged), is stopped, or its host is destroyed.
+// for scaled or real seconds, until or while a predicate holds, for another
+// routine (awaited directly: its first step runs at once, inside the
+// co_await; or running on a host: WaitForRoutine), or for an asynchronous
+// operation (co_await an engine::Task, engine/task/Task.h; other waits can be
+// built on SuspendRoutine). Waits are checked once per frame, from the frame
+// after the suspension on, in the routines phase of the frame loop.
+//
+// A routine ends when it returns, throws (logged with its host's name), is
+// stopped, or when its host is destroyed or its host's object becomes
+// inactive in the hierarchy. Disabling only the host component does not stop
+// its routines. A routine's frame is never destroyed while it runs: a stop
+// asked for from inside a step takes effect when the step returns.
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,7 +82,8 @@ public:
     Handle GetHandle() const { return _h; }
     Handle Release() { return std::exchange(_h, {}); }
 
-    // Awaiting a routine runs it as a nested step of the awaiting one.
+    // Awaiting a routine runs it as a nested step of the awaiting one; its
+    // failure is rethrown in the awaiting routine.
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
@@ -97,6 +110,11 @@ private:
 // Returns false when the routine has finished (with or without an error).
 bool StepRoutine(Routine::Handle h);
 
+// Suspends the routine until `ready` answers true (an empty function: the
+// next frame). Checked once per frame from the next frame on; for waits of
+// one's own from an awaiter's await_suspend(Routine::Handle).
+void SuspendRoutine(Routine::Handle h, std::function<bool()> ready);
+
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -120,6 +138,7 @@ struct WaitForSecondsRealtime {
 };
 
 // Resumes on the first frame (from the next one on) where the predicate holds.
+// A predicate that throws ends the routine (logged).
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
@@ -127,6 +146,7 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
+// Resumes on the first frame (from the next one on) where the predicate fails.
 struct WaitWhile {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
@@ -141,18 +161,32 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle& o) const { return id == o.id; }
 };
 
-// The component that runs routines. Routines end when it is destroyed.
+// Waits until a routine started on some host has ended (at once when it is
+// not running: finished, stopped, an empty handle or a dead host).
+struct WaitForRoutine {
+    RoutineHandle routine;
+    bool await_ready() const;
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// The component that runs routines.
 class RoutineHost : public Component {
 public:
     RoutineHost();
     ~RoutineHost() override;
 
     // Runs the routine's first step now; returns its handle (empty when the
-    // routine already finished in that step).
+    // routine already finished in that step, or when the host is destroyed or
+    // inactive in the hierarchy, in which case the routine does not run).
     RoutineHandle StartRoutine(Routine routine);
+    // As above, with a name that StopRoutine(name) finds.
+    RoutineHandle StartRoutine(Routine routine, std::string name);
     void StopRoutine(const RoutineHandle& handle);
     // Stops the routine that was started from this coroutine handle.
     void StopRoutine(Routine::Handle started);
+    // Stops every routine started under this name.
+    void StopRoutine(std::string_view name);
     void StopAllRoutines();
     bool IsRunning(const RoutineHandle& handle) const;
     std::size_t RunningCount() const;
@@ -167,13 +201,22 @@ private:
         std::uint64_t id;
         Routine routine;
         Routine::Handle started;
+        std::string name;
         bool stop = false;
     };
+    void EngineDeactivated() final;
+    void EngineDestroyed() final;
     void Tick();
-    static void Report(const std::exception_ptr& error, const RoutineHost* host);
+    // Steps one entry; reports its failure; marks it stopped when it ended.
+    void StepEntry(Entry& e);
+    // Frees stopped entries when none of this host's routines is running.
+    void Sweep();
+    void Report(const std::exception_ptr& error) const;
+
     std::vector<std::unique_ptr<Entry>> _entries;
-    Entry* _resuming = nullptr;
+    int _depth = 0;  // steps of this host's routines under way (nested starts)
     bool _ticking = false;
+    bool _sweeping = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,212 @@
+// The frame loop: phase order, the main-thread queue, pause and focus
+// delivery, frame time and the wall clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+#include "engine/core/App.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
+#include "engine/task/Task.h"
+#include "support/FrameDriver.h"
+#include "support/LogCapture.h"
+#include "support/TestEnv.h"
+
+using engine::App;
+using engine::FramePhase;
+using engine::MainThreadQueue;
+using engine::Object;
+using lmtest::FrameDriver;
+using Log = std::vector<std::string>;
+
+namespace {
+Log g_log;
+
+struct Phases : engine::Component {
+    void Start() override { g_log.push_back("Start"); }
+    void Update() override { g_log.push_back("Update"); }
+    void LateUpdate() override { g_log.push_back("LateUpdate"); }
+    void OnDestroy() override { g_log.push_back("OnDestroy"); }
+};
+
+struct Listener : engine::Component {
+    std::string tag;
+    explicit Listener(std::string t) : tag(std::move(t)) {}
+    void OnApplicationPause(bool paused) override {
+        g_log.push_back(tag + (paused ? ".pause" : ".resume"));
+        MainThreadQueue::Post([t = tag, paused] { g_log.push_back(t + ".posted-" + (paused ? "pause" : "resume")); });
+    }
+    void OnApplicationFocus(bool focused) override { g_log.push_back(tag + (focused ? ".focus" : ".blur")); }
+};
+
+engine::Routine Note(std::string what) {
+    for (;;) {
+        g_log.push_back(what);
+        engine::NextFrame next;
+        co_await next;
+    }
+}
+
+engine::Task<> AfterDelay() {
+    engine::Task<> wait = engine::Delay(std::chrono::milliseconds(1));
+    co_await wait;
+    g_log.push_back("task");
+}
+
+Log Take() { return std::exchange(g_log, {}); }
+
+class FrameLoop : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    void TearDown() override {
+        for (auto id : _hooks) App::RemoveHook(id);
+        engine::SceneManager::Reset();
+    }
+    void Hook(FramePhase phase, std::string name) {
+        _hooks.push_back(App::AddHook(phase, [name] { g_log.push_back(name); }));
+    }
+    std::vector<App::HookId> _hooks;
+};
+}  // namespace
+
+TEST_F(FrameLoop, PhasesRunInOrder) {
+    Hook(FramePhase::Input, "Input");
+    Hook(FramePhase::Tweens, "Tweens");
+    Hook(FramePhase::PostLateUpdate, "PostLateUpdate");
+    Hook(FramePhase::Draw, "Draw");
+    auto* obj = Object::Create("O");
+    obj->AddComponent<Phases>();
+    auto* host = obj->AddComponent<engine::RoutineHost>();
+    host->StartRoutine(Note("Routine"));
+    AfterDelay();
+    MainThreadQueue::Post([] { g_log.push_back("Queue"); });
+    Take();
+
+    FrameDriver::Step();
+    // The delay fell due before the drain; its continuation queued behind the action.
+    EXPECT_EQ(Take(), (Log{"Input", "Queue", "task", "Start", "Update", "Routine", "Tweens", "LateUpdate",
+                           "PostLateUpdate", "Draw"}));
+    Object::Destroy(obj);
+    FrameDriver::Step();
+    EXPECT_EQ(Take(), (Log{"Input", "Tweens", "PostLateUpdate", "OnDestroy", "Draw"}));
+}
+
+TEST_F(FrameLoop, QueueRunsInOrderIsolatesFailuresAndTakesPostsMadeWhileItRuns) {
+    lmtest::LogCapture logs;
+    Log order;
+    MainThreadQueue::Post([&] {
+        order.push_back("1");
+        MainThreadQueue::Post([&] { order.push_back("3"); });
+    });
+    MainThreadQueue::Post([] { throw std::runtime_error("action broke"); });
+    MainThreadQueue::Post([&] { order.push_back("2"); });
+    FrameDriver::Step();
+    EXPECT_EQ(order, (Log{"1", "2", "3"}));
+    EXPECT_EQ(logs.Count({"[MainThreadQueue]", "action broke"}), 1);
+
+    // Clear from inside an action drops the rest of that drain.
+    order.clear();
+    MainThreadQueue::Post([&] {
+        order.push_back("a");
+        MainThreadQueue::Clear();
+    });
+    MainThreadQueue::Post([&] { order.push_back("b"); });
+    EXPECT_EQ(MainThreadQueue::Drain(), 1);
+    EXPECT_EQ(order, Log{"a"});
+    EXPECT_TRUE(MainThreadQueue::Empty());
+}
+
+TEST_F(FrameLoop, PauseAndFocusArriveAfterTheDrainAndWhatTheyPostRunsNextFrame) {
+    Object::Create("L")->AddComponent<Listener>("l");
+    FrameDriver::Step();
+
+    MainThreadQueue::Post([] { g_log.push_back("queued"); });
+    FrameDriver::Pause();
+    FrameDriver::Focus(false);
+    EXPECT_EQ(Take(), Log{});  // nothing until the next frame
+    FrameDriver::Step();
+    EXPECT_EQ(Take(), (Log{"queued", "l.pause", "l.blur"}));
+    FrameDriver::Step();
+    EXPECT_EQ(Take(), Log{"l.posted-pause"});
+
+    // Equal reports are no change; changes keep the order they were reported in.
+    FrameDriver::Pause();
+    FrameDriver::Focus(true);
+    FrameDriver::Resume();
+    FrameDriver::Focus(false);
+    FrameDriver::Focus(true);
+    FrameDriver::Step();
+    EXPECT_EQ(Take(), (Log{"l.focus", "l.resume", "l.blur", "l.focus"}));
+    EXPECT_FALSE(App::IsPaused());
+    EXPECT_TRUE(App::IsFocused());
+    FrameDriver::Step();
+    EXPECT_EQ(Take(), Log{"l.posted-resume"});
+}
+
+TEST_F(FrameLoop, FailingPauseHandlerDoesNotStopTheOthers) {
+    struct Bad : engine::Component {
+        void OnApplicationPause(bool) override { throw 1; }
+    };
+    lmtest::LogCapture logs;
+    Object::Create("B")->AddComponent<Bad>();
+    Object::Create("L")->AddComponent<Listener>("l");
+    FrameDriver::Background(120.0);
+    EXPECT_EQ(Take(), Log{"l.pause"});
+    FrameDriver::Step();
+    EXPECT_EQ(Take(), (Log{"l.posted-pause", "l.resume"}));
+    EXPECT_EQ(logs.Count({"Bad", "OnApplicationPause"}), 2);
+}
+
+TEST(Time, ScaledAndUnscaledFrameTime) {
+    engine::Time::Reset();
+    EXPECT_TRUE(engine::Time::Driven());  // kept by Reset
+    engine::Time::SetTimeScale(0.5f);
+    FrameDriver::Step(0.1f);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), 0.1f);
+    engine::Time::SetTimeScale(0.0f);
+    FrameDriver::Step(0.1f);
+    EXPECT_EQ(engine::Time::deltaTime(), 0.0f);
+    EXPECT_NEAR(engine::Time::time(), 0.05, 1e-6);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 0.2, 1e-6);
+    EXPECT_EQ(engine::Time::frameCount(), 2);
+    const double real = engine::Time::realtimeSinceStartup();
+    FrameDriver::AdvanceRealtime(5.0);
+    EXPECT_NEAR(engine::Time::realtimeSinceStartup() - real, 5.0, 1e-9);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 0.2, 1e-6);  // frame time does not see it
+    FrameDriver::Step(-1.0f);
+    EXPECT_EQ(engine::Time::unscaledDeltaTime(), 0.0f);
+    engine::Time::SetTimeScale(-3.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    engine::Time::SetTimeScale(1.0f);
+}
+
+TEST(Clock, FixedAdvancedAndLocalTimeFromTheZone) {
+    using namespace std::chrono;
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    const auto winter = sys_days{year{2024} / January / 15} + hours(12);
+    const auto summer = sys_days{year{2024} / July / 15} + hours(12);
+    EXPECT_EQ(engine::Clock::UtcOffsetSeconds(winter), 3600);
+    EXPECT_EQ(engine::Clock::UtcOffsetSeconds(summer), 7200);
+    // The offset of the instant itself: the change of 31 March 2024 at 01:00 UTC.
+    const auto change = sys_days{year{2024} / March / 31} + hours(1);
+    EXPECT_EQ(engine::Clock::UtcOffsetSeconds(change - seconds(1)), 3600);
+    EXPECT_EQ(engine::Clock::UtcOffsetSeconds(change), 7200);
+
+    FrameDriver::SetClock(winter);
+    EXPECT_EQ(engine::Clock::UtcNow(), winter);
+    EXPECT_EQ(engine::Clock::LocalNow(), winter + hours(1));
+    FrameDriver::AdvanceClock(90.5);
+    EXPECT_EQ(engine::Clock::UtcNow(), winter + milliseconds(90500));
+    FrameDriver::Steps(10);
+    EXPECT_EQ(engine::Clock::UtcNow(), winter + milliseconds(90500));  // frames do not move it
+    engine::Clock::UseSystem();
+    EXPECT_FALSE(engine::Clock::IsFixed());
+    EXPECT_LT(abs(duration_cast<seconds>(engine::Clock::UtcNow() - system_clock::now()).count()), 5);
+}
