@@ -8,6 +8,16 @@
 namespace engine {
 namespace detail {
 
+SequenceCore::~SequenceCore() {
+    // Handles may outlive the sequence: its tweens become stopped ones of their own.
+    for (auto& it : _items) {
+        if (!it.tween) continue;
+        it.tween->completed = it.tween->atEnd;
+        it.tween->finished = true;
+        it.tween->parent = nullptr;
+    }
+}
+
 double SequenceCore::CycleDuration() const { return _locked ? _length : Length(); }
 
 double SequenceCore::Length() const {

@@ -23,6 +23,7 @@ namespace detail {
 class SequenceCore final : public TweenCore {
 public:
     SequenceCore() { ease = Ease::Linear; }
+    ~SequenceCore() override;
 
     double CycleDuration() const override;
     void Rewind() override;

@@ -26,11 +26,13 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Object.h"
 #include "engine/core/Weak.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
+
+class Object;
+class Component;
 
 enum class LoopType {
     Restart,      // each loop plays from the start again
@@ -143,8 +145,7 @@ protected:
     friend class engine::Tween;
 };
 
-// Bumps the manager's nesting depth while tween code calls out, so that
-// finished tweens are only released once nothing of theirs is running.
+// Marks that tween code is calling out (a nested Tweens::Update is ignored).
 class CallScope {
 public:
     CallScope();

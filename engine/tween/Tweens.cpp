@@ -24,7 +24,8 @@ Manager& M() {
 }
 
 // Drops finished tweens and those that joined a sequence from the top-level
-// list, and releases what the finished ones hold.
+// list, and releases what the finished ones hold. Runs after each update, so
+// nothing of a tween's is dropped while it may still be running.
 void Sweep() {
     auto& m = M();
     while (m.sweepWanted && m.depth == 0) {
@@ -63,9 +64,7 @@ int KillWhere(Pred match, bool complete) {
 namespace detail {
 
 CallScope::CallScope() { ++M().depth; }
-CallScope::~CallScope() {
-    if (--M().depth == 0) Sweep();
-}
+CallScope::~CallScope() { --M().depth; }
 
 void RegisterTween(const std::shared_ptr<TweenCore>& core) {
     Tweens::Install();
@@ -74,10 +73,7 @@ void RegisterTween(const std::shared_ptr<TweenCore>& core) {
     m.roots.push_back(core);
 }
 
-void RequestSweep() {
-    M().sweepWanted = true;
-    Sweep();
-}
+void RequestSweep() { M().sweepWanted = true; }
 
 }  // namespace detail
 
@@ -99,17 +95,21 @@ void Tweens::Uninstall() {
 
 void Tweens::Update() {
     auto& m = M();
-    detail::CallScope scope;
-    const auto frame = Time::frameCount();
-    const double scaled = Time::deltaTime();
-    const double real = Time::unscaledDeltaTime();
-    // Tweens made during this pass are appended and wait for the next frame.
-    const std::size_t n = m.roots.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        detail::TweenCore* c = m.roots[i].get();
-        if (c->finished || c->parent || c->createdFrame >= frame) continue;
-        c->Tick(c->unscaled ? real : scaled);
+    if (m.depth > 0) return;  // called from inside a tween callback
+    {
+        detail::CallScope scope;
+        const auto frame = Time::frameCount();
+        const double scaled = Time::deltaTime();
+        const double real = Time::unscaledDeltaTime();
+        // Tweens made during this pass are appended and wait for the next frame.
+        const std::size_t n = m.roots.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            detail::TweenCore* c = m.roots[i].get();
+            if (c->finished || c->parent || c->createdFrame >= frame) continue;
+            c->Tick(c->unscaled ? real : scaled);
+        }
     }
+    Sweep();
 }
 
 Tweener<float> Tweens::ToAll(std::function<float()> getter, std::vector<std::function<void(float)>> setters,
@@ -171,6 +171,7 @@ int Tweens::Kill(std::string_view id, bool complete) {
 
 void Tweens::KillAll(bool complete) {
     KillWhere([](const detail::TweenCore&) { return true; }, complete);
+    Sweep();
 }
 
 std::size_t Tweens::ActiveCount() {

@@ -261,4 +261,14 @@ TEST(TweenKill, DurationAndIsActive) {
     EXPECT_FALSE(seq.IsActive());
     EXPECT_FALSE(inner.IsActive());
     EXPECT_TRUE(inner.IsComplete());
+
+    // A handle to a tween that outlives the sequence it was in.
+    Value c;
+    engine::Tween orphan = c.To(1.0f, 0.25f);
+    Tweens::NewSequence().Append(orphan);
+    lmtest::RunFrames(2, 0.25f);
+    EXPECT_FALSE(orphan.IsActive());
+    EXPECT_TRUE(orphan.IsComplete());
+    orphan.Kill(true);
+    EXPECT_FLOAT_EQ(c.v, 1.0f);
 }
