@@ -44,6 +44,7 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::Open(std::string* error) {
 
 SdlMixerDevice::~SdlMixerDevice() {
     Mix_ChannelFinished(nullptr);
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) return;  // SDL_Quit already closed the device
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
