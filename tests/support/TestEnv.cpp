@@ -30,6 +30,9 @@ TempDir* g_data = nullptr;
 }
 
 void ProcessEnvironment::SetUp() {
+    // SDL's dummy drivers, also when CTest's environment list does not reach the process.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     g_data = new TempDir();
     engine::AppFolders::Configure(g_data->Path() + "/data", SourceDir() + "/assets");
     engine::PlayerPrefs::UseInMemory();
