@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/app/Options.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/native/DisplayMetrics.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -40,6 +43,8 @@ int RunWindow(const engine::Options& o) {
         SDL_Quit();
         return 1;
     }
+    auto metrics = std::make_shared<engine::native::DesktopDisplayMetrics>(o.width, o.height);
+    engine::native::SetDisplayMetrics(metrics);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     using clock = std::chrono::steady_clock;
@@ -54,6 +59,7 @@ int RunWindow(const engine::Options& o) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::App::SetFocused(false);
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::App::SetPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::App::SetPaused(false);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) metrics->SetWindow(e.window.data1, e.window.data2);
             }
         }
         auto now = clock::now();
@@ -70,6 +76,7 @@ int RunWindow(const engine::Options& o) {
         auto frame = std::chrono::microseconds(16667);
         if (spent < frame) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
     }
+    engine::audio::AudioSystem::Shutdown();
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -108,5 +115,6 @@ int main(int argc, char** argv) {
     int code = o.headless ? RunHeadless(o) : RunWindow(o);
     engine::PlayerPrefs::Save();
     engine::App::Shutdown();
+    engine::audio::AudioSystem::Shutdown();
     return code;
 }

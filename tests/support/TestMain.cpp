@@ -4,6 +4,22 @@
 
 #include "support/TestEnv.h"
 
+// Sanitizer settings are compiled into every test program, so they hold
+// however the test is started (ctest, by hand, under a debugger).
+extern "C" {
+const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0:strict_string_checks=1"; }
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+// Third-party leaks only, each with its reason.
+const char* __lsan_default_suppressions() {
+    return
+        // fontconfig keeps its configuration cache for the life of the process.
+        "leak:libfontconfig.so\n"
+        // SDL's dummy drivers keep small one-off allocations until SDL_Quit.
+        "leak:libSDL2-2.0.so\n";
+}
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new lmtest::ProcessEnvironment());
