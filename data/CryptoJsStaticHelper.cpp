@@ -81,8 +81,8 @@ std::optional<Bytes> DecodeBase64(std::string_view text, std::string* error) {
 
 std::string EncodeBase64Lines(const Bytes& bytes) {
     std::string flat(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(flat.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(flat.data()), bytes.data(), static_cast<int>(bytes.size()));
     flat.resize(static_cast<std::size_t>(n));
     std::string out;
     out.reserve(flat.size() + flat.size() / 64 + 1);
@@ -156,7 +156,8 @@ std::string FromUtf8(const std::uint8_t* p, std::size_t n) {
 std::string FromUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
     std::string out;
     auto unit = [&](std::size_t i) -> char32_t {
-        return bigEndian ? static_cast<char32_t>((p[i] << 8) | p[i + 1]) : static_cast<char32_t>(p[i] | (p[i + 1] << 8));
+        return bigEndian ? static_cast<char32_t>((p[i] << 8) | p[i + 1])
+                         : static_cast<char32_t>(p[i] | (p[i + 1] << 8));
     };
     std::size_t i = 0;
     for (; i + 1 < n; i += 2) {

@@ -31,8 +31,8 @@ CheckResult CheckWord(const Level& level, const std::vector<char32_t>& upperGrid
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const auto [row, column] = cells[k];
         if (row < 0 || row >= sizeY || column < 0 || column >= sizeX)
-            return CheckResult::Fail(fmt::format("{}: cell [{},{}] lies outside the {} x {} grid", label, row,
-                                                 column, sizeX, sizeY));
+            return CheckResult::Fail(
+                fmt::format("{}: cell [{},{}] lies outside the {} x {} grid", label, row, column, sizeX, sizeY));
     }
     const std::int32_t dRow = cells[1][0] - cells[0][0];
     const std::int32_t dColumn = cells[1][1] - cells[0][1];

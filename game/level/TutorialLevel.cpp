@@ -7,7 +7,8 @@
 namespace lm {
 
 namespace {
-constexpr std::string_view kText = R"({"key":1696319468172,"level":{)"
+constexpr std::string_view kText =
+    R"({"key":1696319468172,"level":{)"
     R"("matrix":[["H","A","V","E","L","N"],["L","K","X","D","R","I"],["E","M","A","D","K","C"],)"
     R"(["F","K","A","Y","I","E"],["E","Y","N","B","X","D"],["F","R","I","E","N","D"]],)"
     R"("indices":[[[0,0],[0,1],[0,2],[0,3]],[[0,5],[1,5],[2,5],[3,5]],[[2,3],[3,2],[4,1]],)"

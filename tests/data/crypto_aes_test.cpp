@@ -94,10 +94,10 @@ TEST_F(OpensslAes, DecryptsWhatOpensslWrites) {
         {"empty text", "", ""},
         {"one whole block", "0123456789abcdef", "0123456789abcdef"},
         {"several lines of Base64", kLongText, kLongText},
-        {"UTF-8", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x80\x93 \xE6\x97\xA5\xE6\x9C\xAC", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x80\x93 \xE6\x97\xA5\xE6\x9C\xAC"},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF{\"a\":\"\xC3\xA9\"}", "{\"a\":\"\xC3\xA9\"}"},
-        {"UTF-16 LE with a byte-order mark", std::string("\xFF\xFEH\0i\0\xAC\x20", 8), "Hi\xE2\x82\xAC"},
-        {"bytes that are not UTF-8", "a\xFF" "b\xC3", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+        {"UTF-8", "Größe – 日本", "Größe – 日本"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF{\"a\":\"é\"}", "{\"a\":\"é\"}"},
+        {"UTF-16 LE with a byte-order mark", std::string("\xFF\xFEH\0i\0\xAC\x20", 8), "Hi€"},
+        {"bytes that are not UTF-8", std::string("a\xFF") + "b\xC3", "a\uFFFDb\uFFFD"},
     };
     for (const auto& c : cases) {
         for (bool oneLine : {false, true}) {
@@ -110,7 +110,8 @@ TEST_F(OpensslAes, DecryptsWhatOpensslWrites) {
 
 TEST_F(OpensslAes, WrongPassPhraseGivesEmptyText) {
     // A fixed salt keeps the outcome fixed: with this salt the wrong keys' padding does not check out.
-    const std::string text = OpensslEncryptWithSalt(kLongText, kPass, "0102030405060708", "\x01\x02\x03\x04\x05\x06\x07\x08");
+    const std::string text =
+        OpensslEncryptWithSalt(kLongText, kPass, "0102030405060708", "\x01\x02\x03\x04\x05\x06\x07\x08");
     ASSERT_EQ(CryptoJsStaticHelper::DecryptAes(text, kPass), kLongText);
     EXPECT_EQ(CryptoJsStaticHelper::DecryptAes(text, "k7#Qp!2vZ@9mL$4y"), "");
     EXPECT_EQ(CryptoJsStaticHelper::DecryptAes(text, ""), "");
@@ -191,14 +192,14 @@ TEST(PassphraseAes, DeriveKeyAndIvMatchesEvpBytesToKey) {
     for (bool withSalt : {true, false}) {
         for (int iterations : {1, 3}) {
             unsigned char key[32], iv[16];
-            ASSERT_EQ(EVP_BytesToKey(EVP_aes_256_cbc(), EVP_md5(), withSalt ? salt.data() : nullptr,
-                                     passBytes.data(), static_cast<int>(passBytes.size()), iterations, key, iv),
+            ASSERT_EQ(EVP_BytesToKey(EVP_aes_256_cbc(), EVP_md5(), withSalt ? salt.data() : nullptr, passBytes.data(),
+                                     static_cast<int>(passBytes.size()), iterations, key, iv),
                       32);
             std::array<std::uint8_t, 32> ourKey{};
             std::array<std::uint8_t, 16> ourIv{};
-            CryptoJsStaticHelper::DeriveKeyAndIv(passBytes, withSalt ? std::span<const std::uint8_t>(salt)
-                                                                     : std::span<const std::uint8_t>(),
-                                                 iterations, ourKey, ourIv);
+            CryptoJsStaticHelper::DeriveKeyAndIv(
+                passBytes, withSalt ? std::span<const std::uint8_t>(salt) : std::span<const std::uint8_t>(), iterations,
+                ourKey, ourIv);
             EXPECT_TRUE(std::equal(ourKey.begin(), ourKey.end(), key)) << withSalt << " " << iterations;
             EXPECT_TRUE(std::equal(ourIv.begin(), ourIv.end(), iv)) << withSalt << " " << iterations;
         }
