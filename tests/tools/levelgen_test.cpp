@@ -52,29 +52,36 @@ TEST(Levelgen, CommittedLevelsAreItsOutput) {
     EXPECT_EQ((*config)["_embeddedPathDictionary"]["levels/s/l_0.dat"], 0);
 }
 
-TEST(Levelgen, OtherSeedsMakeOtherSoundLevelsAndShorterRunsDropStaleFiles) {
+TEST(Levelgen, LongerRunsExtendTheShippedSeriesAndShorterRunsDropStaleFiles) {
     lmtest::TempDir dir;
     const std::string assets = dir / "assets";
-    ASSERT_EQ(Levelgen("--assets " + ShellQuote(assets) + " --seed 99 --group t --count 12", dir).exitCode, 0)
+    ASSERT_EQ(Levelgen("--assets " + ShellQuote(assets) + " --group t --count 62", dir).exitCode, 0)
         << lmtest::ReadFile(dir / "err.txt");
     const std::string folder = assets + "/StreamingAssets/levels/t";
-    ASSERT_EQ(LevelFiles(folder).size(), 12u);
-    for (int n = 0; n < 12; ++n) {
-        const std::string text = lmtest::ReadFile(folder + "/l_" + std::to_string(n) + ".dat");
+    const std::string shipped = lmtest::SourceDir() + "/assets/StreamingAssets/levels/s";
+    ASSERT_EQ(LevelFiles(folder).size(), 62u);
+    for (int n = 0; n < 62; ++n) {
+        const std::string name = "/l_" + std::to_string(n) + ".dat";
+        const std::string text = lmtest::ReadFile(folder + name);
+        if (n < 60) {
+            EXPECT_EQ(text, lmtest::ReadFile(shipped + name)) << n;
+            continue;
+        }
         auto model = lm::LevelCheck::FromText(text, "generated");
         ASSERT_TRUE(model) << n;
         EXPECT_EQ(model->Key, 1700000000000 + n);
-        if (n == 0) {
-            EXPECT_NE(text, lmtest::ReadFile(lmtest::SourceDir() + "/assets/StreamingAssets/levels/s/l_0.dat"));
-        }
+        EXPECT_EQ(model->level.SizeX(), 10);
+        EXPECT_EQ(model->level.words.size(), 10u);
     }
-    EXPECT_EQ(lm::LevelCheck::FromText(lmtest::ReadFile(folder + "/l_11.dat"), "last")->level.SizeX(), 10);
 
-    ASSERT_EQ(Levelgen("--assets " + ShellQuote(assets) + " --seed 99 --group t --count 3", dir).exitCode, 0);
+    ASSERT_EQ(Levelgen("--assets " + ShellQuote(assets) + " --group t --count 3 --seed 99", dir).exitCode, 0);
     EXPECT_EQ(LevelFiles(folder), (std::vector<std::string>{"l_0.dat", "l_1.dat", "l_2.dat"}));
     auto config = engine::ParseJson(lmtest::ReadFile(assets + "/Resources/StreamingConfig.json"));
     ASSERT_TRUE(config);
     EXPECT_EQ((*config)["_embeddedPathDictionary"].size(), 3u);
+    const std::string other = lmtest::ReadFile(folder + "/l_0.dat");
+    EXPECT_TRUE(lm::LevelCheck::FromText(other, "seed 99"));
+    EXPECT_NE(other, lmtest::ReadFile(shipped + "/l_0.dat")) << "another seed makes other levels";
 }
 
 TEST(Levelgen, RefusesBadLists) {

@@ -142,13 +142,12 @@ std::optional<LevelGenerator> LevelGenerator::Create(std::vector<WordEntry> word
     return LevelGenerator(std::move(words), std::move(blocklist), seed);
 }
 
-LevelShape LevelGenerator::ShapeOf(int index, int count) {
-    if (count <= 1) return {};
-    index = std::clamp(index, 0, count - 1);
+LevelShape LevelGenerator::ShapeOf(int index) {
+    index = std::max(index, 0);
     LevelShape s;
-    s.size = std::min(10, 6 + index * 5 / count);
-    // 4 words at the first level, 10 at the last, rounded in between.
-    s.words = 4 + (index * 12 + (count - 1)) / (2 * (count - 1));
+    // One size step every 12 levels; 4 words at level 0 up to 10 at level 59, rounded in between.
+    s.size = 6 + std::min(4, index / 12);
+    s.words = 4 + std::min(6, (index * 12 + (kGrowthLevels - 1)) / (2 * (kGrowthLevels - 1)));
     return s;
 }
 
@@ -301,9 +300,9 @@ bool LevelGenerator::FillAndRepair(const LevelShape& shape, const std::vector<Pl
     return false;
 }
 
-std::optional<lm::ProgressManager::LevelModel> LevelGenerator::Make(int index, int count, std::int64_t key,
+std::optional<lm::ProgressManager::LevelModel> LevelGenerator::Make(int index, std::int64_t key,
                                                                     std::string* error) {
-    const LevelShape shape = ShapeOf(index, count);
+    const LevelShape shape = ShapeOf(index);
     for (int attempt = 0; attempt < 500; ++attempt) {
         auto picked = PickWords(shape);
         if (!picked) continue;

@@ -48,13 +48,15 @@ public:
     static std::optional<LevelGenerator> Create(std::vector<WordEntry> words, std::vector<std::string> blocklist,
                                                 std::uint64_t seed, std::string* error);
 
-    // The shape of level index of count levels: 6 x 6 with 4 words at the
-    // first, 10 x 10 with 10 words at the last.
-    static LevelShape ShapeOf(int index, int count);
+    // Levels grow over the first kGrowthLevels: 6 x 6 with 4 words at level 0,
+    // 10 x 10 with 10 words from level 59 on.
+    static constexpr int kGrowthLevels = 60;
+    static LevelShape ShapeOf(int index);
 
     // The next level; levels must be made in order from index 0, since word
-    // and direction use carry over from one level to the next.
-    std::optional<lm::ProgressManager::LevelModel> Make(int index, int count, std::int64_t key, std::string* error);
+    // and direction use carry over from one level to the next. So a longer
+    // run with the same seed starts with the same levels as a shorter one.
+    std::optional<lm::ProgressManager::LevelModel> Make(int index, std::int64_t key, std::string* error);
 
     static constexpr std::array<std::array<int, 2>, 8> kDirections = {{
         {-1, 0},

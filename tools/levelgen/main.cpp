@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     const fs::path folder = streaming / "levels" / o.group;
     std::vector<std::string> shipped;
     for (int n = 0; n < o.count; ++n) {
-        auto model = generator->Make(n, o.count, o.keyBase + n, &error);
+        auto model = generator->Make(n, o.keyBase + n, &error);
         if (!model) {
             std::cerr << "levelgen: " << error << "\n";
             return 1;
