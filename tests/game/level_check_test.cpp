@@ -24,7 +24,7 @@ TEST(LevelCheck, MalformedLevelsAreRefused) {
         {"a longer row", [](LevelModel& m) { m.level.matrix[4].push_back("Q"); }},
         {"cell of two letters", [](LevelModel& m) { m.level.matrix[2][2] = "AB"; }},
         {"empty cell", [](LevelModel& m) { m.level.matrix[2][2] = ""; }},
-        {"cell not UTF-8", [](LevelModel& m) { m.level.matrix[2][2] = "\xC3"; }},
+        {"cell not UTF-8", [](LevelModel& m) { m.level.matrix[2][2] = std::string("\xC3"); }},
         {"fewer questions", [](LevelModel& m) { m.level.questions.pop_back(); }},
         {"more cell lists", [](LevelModel& m) { m.level.indices.push_back({{0, 0}, {0, 1}}); }},
         {"fewer words", [](LevelModel& m) { m.level.words.pop_back(); }},
@@ -40,7 +40,7 @@ TEST(LevelCheck, MalformedLevelsAreRefused) {
         {"lower-case word", [](LevelModel& m) { m.level.words[0] = "have"; }},
         {"mixed-case word", [](LevelModel& m) { m.level.words[3] = "FRIEnD"; }},
         {"one-letter word", [](LevelModel& m) {
-             m.level.words[2] = "D";
+             m.level.words[2] = std::string("D");
              m.level.indices[2] = {{2, 3}};
          }},
         {"more cells than letters", [](LevelModel& m) { m.level.indices[2].push_back({5, 0}); }},

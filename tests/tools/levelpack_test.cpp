@@ -47,7 +47,7 @@ TEST_F(Levelpack, RefusesWhatItCannotPack) {
     const std::string broken = dir / "broken";
     lmtest::WriteFile(broken + "/l_0.dat", lmtest::ReadFile(Shipped(0)));
     std::string bad = lmtest::ReadFile(Shipped(1));
-    bad.replace(bad.find("\"words\":[\"") + 10, 1, "#");
+    bad[bad.find("\"words\":[\"") + 10] = '#';
     lmtest::WriteFile(broken + "/l_1.dat", bad);
     const std::string good = lmtest::SourceDir() + "/assets/StreamingAssets/levels/s";
     const std::string out = " --out " + ShellQuote(dir / "host");
