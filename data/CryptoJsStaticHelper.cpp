@@ -1,0 +1,319 @@
+#include "data/CryptoJsStaticHelper.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace lm::StaticHelpers {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::string_view kMarker = "Salted__";
+constexpr std::size_t kBlock = 16;
+
+std::mutex& ReporterMutex() {
+    static std::mutex m;
+    return m;
+}
+CryptoJsStaticHelper::FormatErrorReporter& Reporter() {
+    static CryptoJsStaticHelper::FormatErrorReporter r;
+    return r;
+}
+
+void ReportFormatError(std::string_view cause) {
+    CryptoJsStaticHelper::FormatErrorReporter reporter;
+    {
+        std::lock_guard lock(ReporterMutex());
+        reporter = Reporter();
+    }
+    engine::Log::Warning("[CryptoJsStaticHelper] DecryptAes: {}", cause);
+    if (reporter) reporter("Custom exception DecryptAes.", cause);
+}
+
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// Standard Base64 with padding; white space is ignored. nullopt with the
+// reason in *error for anything else.
+std::optional<Bytes> DecodeBase64(std::string_view text, std::string* error) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        clean.push_back(c);
+    }
+    if (clean.size() % 4 != 0) {
+        *error = "the Base64 length is not a multiple of 4";
+        return std::nullopt;
+    }
+    std::size_t pad = 0;
+    while (pad < 2 && pad < clean.size() && clean[clean.size() - 1 - pad] == '=') ++pad;
+    for (std::size_t i = 0; i < clean.size() - pad; ++i) {
+        if (!IsBase64Char(clean[i])) {
+            *error = "a character outside the Base64 alphabet";
+            return std::nullopt;
+        }
+    }
+    Bytes out(clean.size() / 4 * 3);
+    if (clean.empty()) return out;
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()),
+                                  static_cast<int>(clean.size()));
+    if (n < 0 || static_cast<std::size_t>(n) != out.size()) {
+        ERR_clear_error();
+        *error = "the Base64 decoder refused the text";
+        return std::nullopt;
+    }
+    out.resize(out.size() - pad);
+    return out;
+}
+
+std::string EncodeBase64Lines(const Bytes& bytes) {
+    std::string flat(4 * ((bytes.size() + 2) / 3), '\0');
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(flat.data()), bytes.data(), static_cast<int>(bytes.size()));
+    flat.resize(static_cast<std::size_t>(n));
+    std::string out;
+    out.reserve(flat.size() + flat.size() / 64 + 1);
+    for (std::size_t i = 0; i < flat.size(); i += 64) {
+        out.append(flat, i, 64);
+        out.push_back('\n');
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// UTF-8 with every ill-formed sequence replaced by U+FFFD.
+std::string FromUtf8(const std::uint8_t* p, std::size_t n) {
+    std::string out;
+    out.reserve(n);
+    std::size_t i = 0;
+    while (i < n) {
+        const std::uint8_t b0 = p[i];
+        if (b0 < 0x80) {
+            out.push_back(static_cast<char>(b0));
+            ++i;
+            continue;
+        }
+        std::size_t extra = 0;
+        char32_t cp = 0;
+        if ((b0 & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b0 & 0x1F;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b0 & 0x0F;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b0 & 0x07;
+        } else {
+            AppendUtf8(out, 0xFFFD);
+            ++i;
+            continue;
+        }
+        std::size_t k = 1;
+        while (k <= extra && i + k < n && (p[i + k] & 0xC0) == 0x80) {
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+            ++k;
+        }
+        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        const bool whole = k > extra;
+        AppendUtf8(out, whole && cp >= kMin[extra] ? cp : 0xFFFD);  // AppendUtf8 also refuses surrogates
+        i += k;
+    }
+    return out;
+}
+
+std::string FromUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
+    std::string out;
+    auto unit = [&](std::size_t i) -> char32_t {
+        return bigEndian ? static_cast<char32_t>((p[i] << 8) | p[i + 1])
+                         : static_cast<char32_t>(p[i] | (p[i + 1] << 8));
+    };
+    std::size_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
+            char32_t lo = unit(i + 2);
+            if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, u);  // a lone surrogate becomes U+FFFD
+    }
+    if (i < n) AppendUtf8(out, 0xFFFD);
+    return out;
+}
+
+std::string FromUtf32(const std::uint8_t* p, std::size_t n, bool bigEndian) {
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 3 < n; i += 4) {
+        char32_t c = bigEndian ? (char32_t(p[i]) << 24 | char32_t(p[i + 1]) << 16 | char32_t(p[i + 2]) << 8 | p[i + 3])
+                               : (char32_t(p[i + 3]) << 24 | char32_t(p[i + 2]) << 16 | char32_t(p[i + 1]) << 8 | p[i]);
+        AppendUtf8(out, c);
+    }
+    if (i < n) AppendUtf8(out, 0xFFFD);
+    return out;
+}
+
+std::string DecodeText(const Bytes& b) {
+    const std::size_t n = b.size();
+    const std::uint8_t* p = b.data();
+    auto starts = [&](std::initializer_list<std::uint8_t> bom) {
+        if (n < bom.size()) return false;
+        std::size_t i = 0;
+        for (auto v : bom)
+            if (p[i++] != v) return false;
+        return true;
+    };
+    if (starts({0xEF, 0xBB, 0xBF})) return FromUtf8(p + 3, n - 3);
+    if (starts({0xFF, 0xFE, 0x00, 0x00})) return FromUtf32(p + 4, n - 4, false);
+    if (starts({0x00, 0x00, 0xFE, 0xFF})) return FromUtf32(p + 4, n - 4, true);
+    if (starts({0xFF, 0xFE})) return FromUtf16(p + 2, n - 2, false);
+    if (starts({0xFE, 0xFF})) return FromUtf16(p + 2, n - 2, true);
+    return FromUtf8(p, n);
+}
+
+struct CipherCtxFree {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
+
+// AES-256-CBC with PKCS#7, either way; nullopt on any failure.
+std::optional<Bytes> RunCipher(bool encrypt, const std::uint8_t* in, std::size_t n,
+                               const std::array<std::uint8_t, CryptoJsStaticHelper::kKeySize>& key,
+                               const std::array<std::uint8_t, CryptoJsStaticHelper::kIvSize>& iv) {
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || n > static_cast<std::size_t>(std::numeric_limits<int>::max()) - kBlock) return std::nullopt;
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+        return std::nullopt;
+    Bytes out(n + kBlock);
+    int len = 0;
+    int total = 0;
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &len, in, static_cast<int>(n)) != 1) return std::nullopt;
+    total = len;
+    if (EVP_CipherFinal_ex(ctx.get(), out.data() + total, &len) != 1) return std::nullopt;
+    total += len;
+    out.resize(static_cast<std::size_t>(total));
+    return out;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+}  // namespace
+
+void CryptoJsStaticHelper::SetFormatErrorReporter(FormatErrorReporter reporter) {
+    std::lock_guard lock(ReporterMutex());
+    Reporter() = std::move(reporter);
+}
+
+void CryptoJsStaticHelper::DeriveKeyAndIv(std::span<const std::uint8_t> passphrase, std::span<const std::uint8_t> salt,
+                                          std::int32_t iterations, std::array<std::uint8_t, kKeySize>& key,
+                                          std::array<std::uint8_t, kIvSize>& iv) {
+    if (iterations < 1) iterations = 1;
+    std::array<std::uint8_t, kKeySize + kIvSize> derived{};
+    std::size_t have = 0;
+    Bytes data;
+    std::array<std::uint8_t, EVP_MAX_MD_SIZE> block{};
+    unsigned int blockLen = 0;
+    while (have < derived.size()) {
+        data.clear();
+        if (have > 0) data.insert(data.end(), block.begin(), block.begin() + blockLen);
+        data.insert(data.end(), passphrase.begin(), passphrase.end());
+        data.insert(data.end(), salt.begin(), salt.end());
+        EVP_Digest(data.data(), data.size(), block.data(), &blockLen, EVP_md5(), nullptr);
+        for (std::int32_t i = 1; i < iterations; ++i) {
+            const auto previous = block;
+            EVP_Digest(previous.data(), blockLen, block.data(), &blockLen, EVP_md5(), nullptr);
+        }
+        const std::size_t take = std::min<std::size_t>(blockLen, derived.size() - have);
+        std::copy_n(block.begin(), take, derived.begin() + have);
+        have += take;
+    }
+    std::copy_n(derived.begin(), kKeySize, key.begin());
+    std::copy_n(derived.begin() + kKeySize, kIvSize, iv.begin());
+}
+
+std::string CryptoJsStaticHelper::DecryptAes(std::string_view encryptedString, std::string_view passphrase) {
+    std::string error;
+    auto decoded = DecodeBase64(encryptedString, &error);
+    if (!decoded) {
+        ReportFormatError(error);
+        return {};
+    }
+    if (decoded->size() < 2 * kSaltSize) return {};
+    const std::size_t cipherLen = decoded->size() - 2 * kSaltSize;
+    if (cipherLen == 0 || cipherLen % kBlock != 0) return {};
+    std::array<std::uint8_t, kKeySize> key{};
+    std::array<std::uint8_t, kIvSize> iv{};
+    DeriveKeyAndIv(AsBytes(passphrase), std::span<const std::uint8_t>(decoded->data() + kSaltSize, kSaltSize), 1, key,
+                   iv);
+    auto plain = RunCipher(false, decoded->data() + 2 * kSaltSize, cipherLen, key, iv);
+    if (!plain) {
+        ERR_clear_error();
+        return {};
+    }
+    return DecodeText(*plain);
+}
+
+std::string CryptoJsStaticHelper::EncryptAes(std::string_view plain, std::string_view passphrase,
+                                             std::span<const std::uint8_t, kSaltSize> salt) {
+    std::array<std::uint8_t, kKeySize> key{};
+    std::array<std::uint8_t, kIvSize> iv{};
+    DeriveKeyAndIv(AsBytes(passphrase), salt, 1, key, iv);
+    auto cipher = RunCipher(true, reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size(), key, iv);
+    if (!cipher) {
+        ERR_clear_error();
+        return {};
+    }
+    Bytes all(kMarker.begin(), kMarker.end());
+    all.insert(all.end(), salt.begin(), salt.end());
+    all.insert(all.end(), cipher->begin(), cipher->end());
+    return EncodeBase64Lines(all);
+}
+
+std::string CryptoJsStaticHelper::EncryptAes(std::string_view plain, std::string_view passphrase) {
+    std::array<std::uint8_t, kSaltSize> salt{};
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
+        ERR_clear_error();
+        engine::Log::Error("[CryptoJsStaticHelper] EncryptAes: no random salt");
+        return {};
+    }
+    return EncryptAes(plain, passphrase, salt);
+}
+
+}  // namespace lm::StaticHelpers

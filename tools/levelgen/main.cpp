@@ -1,0 +1,171 @@
+// levelgen: makes the shipped levels and the lists of shipped files.
+//
+//   levelgen [--words FILE] [--blocklist FILE] [--assets DIR] [--group G]
+//            [--count N] [--seed S] [--key-base K]
+//
+// Writes DIR/StreamingAssets/levels/<G>/l_<N>.dat (level JSON), the list
+// asset DIR/Resources/Configs/EmbeddedPath.json and
+// DIR/Resources/StreamingConfig.json (every file under DIR/StreamingAssets).
+// The same lists and seed give the same files.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "LevelGenerator.h"
+#include "engine/json/Json.h"
+#include "game/level/EmbeddedPath.h"
+#include "game/level/LevelCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    std::string words = "tools/levelgen/words.txt";
+    std::string blocklist = "tools/levelgen/blocklist.txt";
+    std::string assets = "assets";
+    std::string group = "s";
+    int count = 60;
+    std::uint64_t seed = 14;
+    std::int64_t keyBase = 1700000000000;
+};
+
+int Usage(const std::string& problem) {
+    std::cerr << "levelgen: " << problem << "\n"
+              << "usage: levelgen [--words FILE] [--blocklist FILE] [--assets DIR] [--group G]\n"
+                 "                [--count N] [--seed S] [--key-base K]\n";
+    return 2;
+}
+
+bool ReadText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool WriteText(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) std::cerr << "levelgen: cannot write " << path << "\n";
+    return static_cast<bool>(out);
+}
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    try {
+        std::size_t used = 0;
+        if constexpr (std::is_unsigned_v<T>) {
+            if (text.empty() || text[0] == '-') return false;
+            out = static_cast<T>(std::stoull(text, &used));
+        } else {
+            out = static_cast<T>(std::stoll(text, &used));
+        }
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage("missing value for " + arg);
+        const std::string value = argv[++i];
+        if (arg == "--words")
+            o.words = value;
+        else if (arg == "--blocklist")
+            o.blocklist = value;
+        else if (arg == "--assets")
+            o.assets = value;
+        else if (arg == "--group")
+            o.group = value;
+        else if (arg == "--count") {
+            if (!ParseNumber(value, o.count) || o.count < 1 || o.count > 10000) return Usage("bad --count " + value);
+        } else if (arg == "--seed") {
+            if (!ParseNumber(value, o.seed)) return Usage("bad --seed " + value);
+        } else if (arg == "--key-base") {
+            if (!ParseNumber(value, o.keyBase)) return Usage("bad --key-base " + value);
+        } else {
+            return Usage("unknown option " + arg);
+        }
+    }
+    if (!std::regex_match(o.group, std::regex("[A-Za-z0-9_-]+"))) return Usage("bad --group " + o.group);
+
+    std::string wordsText, blockText, error;
+    if (!ReadText(o.words, wordsText)) return Usage("cannot read " + o.words);
+    if (!ReadText(o.blocklist, blockText)) return Usage("cannot read " + o.blocklist);
+    auto words = levelgen::ParseWords(wordsText, &error);
+    if (!words) {
+        std::cerr << "levelgen: " << o.words << ": " << error << "\n";
+        return 1;
+    }
+    auto blocked = levelgen::ParseBlocklist(blockText, &error);
+    if (!blocked) {
+        std::cerr << "levelgen: " << o.blocklist << ": " << error << "\n";
+        return 1;
+    }
+    auto generator = levelgen::LevelGenerator::Create(std::move(*words), std::move(*blocked), o.seed, &error);
+    if (!generator) {
+        std::cerr << "levelgen: " << error << "\n";
+        return 1;
+    }
+
+    const fs::path streaming = fs::path(o.assets) / "StreamingAssets";
+    const fs::path folder = streaming / "levels" / o.group;
+    std::vector<std::string> shipped;
+    for (int n = 0; n < o.count; ++n) {
+        auto model = generator->Make(n, o.keyBase + n, &error);
+        if (!model) {
+            std::cerr << "levelgen: " << error << "\n";
+            return 1;
+        }
+        if (auto result = lm::LevelCheck::Check(*model); !result) {
+            std::cerr << "levelgen: level " << n << " fails the level check: " << result.reason << "\n";
+            return 1;
+        }
+        const std::string name = "l_" + std::to_string(n) + ".dat";
+        if (!WriteText(folder / name, model->ToJsonText() + "\n")) return 1;
+        shipped.push_back("levels/" + o.group + "/" + name);
+    }
+    // Levels of an earlier, longer run would still be listed by the folder scan.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::smatch m;
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, m, std::regex("l_([0-9]+)\\.dat")) && std::stoll(m[1]) >= o.count)
+            fs::remove(entry.path(), ec);
+    }
+
+    lm::EmbeddedPath embedded;
+    embedded.SetPaths(shipped);
+    if (!WriteText(fs::path(o.assets) / "Resources" / (std::string(lm::EmbeddedPath::kResourceName) + ".json"),
+                   embedded.ToJson().dump(2) + "\n"))
+        return 1;
+
+    engine::Json dictionary = engine::Json::object();
+    for (const auto& entry : fs::recursive_directory_iterator(streaming, ec)) {
+        if (!entry.is_regular_file()) continue;
+        dictionary[fs::relative(entry.path(), streaming).generic_string()] = 0;
+    }
+    const engine::Json streamingConfig = {{"_embeddedPathDictionary", dictionary}};
+    if (!WriteText(fs::path(o.assets) / "Resources" / "StreamingConfig.json", streamingConfig.dump(2) + "\n")) return 1;
+
+    std::cout << "levelgen: wrote " << o.count << " levels to " << folder.string() << "\n";
+    return 0;
+}
