@@ -59,6 +59,10 @@ void RunWaits(WaitMap& map, float delta) {
 
 bool MainTimer::IsLive() { return _instance && !_instance->IsDestroyed(); }
 
+bool MainTimer::HasAlarm(const std::string& key) {
+    return _subscribes && IEnumerableExtensions::AnyFor(&*_subscribes, [&](const TimeCall& t) { return t.Id == key; });
+}
+
 void MainTimer::ReInitialize() {
     if (IsLive()) return;
     auto* obj = engine::Object::Create("MainTimer");
@@ -79,17 +83,13 @@ void MainTimer::OnDestroy() {
 
 void MainTimer::Subscribe(const std::string& key, std::function<void()> call, const DateTime& callTime) {
     ReInitialize();
-    if (IEnumerableExtensions::AnyFor<std::vector<TimeCall>>(&*_subscribes,
-                                                              [&](const TimeCall& t) { return t.Id == key; }))
-        Unsubscribe(key);
+    if (HasAlarm(key)) Unsubscribe(key);
     _subscribes->push_back(TimeCall{std::move(call), callTime, key});
 }
 
 bool MainTimer::SubscribeNew(const std::string& key, std::function<void()> call, const DateTime& callTime) {
     ReInitialize();
-    if (IEnumerableExtensions::AnyFor<std::vector<TimeCall>>(&*_subscribes,
-                                                              [&](const TimeCall& t) { return t.Id == key; }))
-        return false;
+    if (HasAlarm(key)) return false;
     Subscribe(key, std::move(call), callTime);
     return true;
 }
@@ -99,11 +99,7 @@ bool MainTimer::Unsubscribe(const std::string& key) {
     return std::erase_if(*_subscribes, [&](const TimeCall& t) { return t.Id == key; }) > 0;
 }
 
-bool MainTimer::ExistSubscription(const std::string& key) {
-    if (!_subscribes) return false;
-    return IEnumerableExtensions::AnyFor<std::vector<TimeCall>>(&*_subscribes,
-                                                                 [&](const TimeCall& t) { return t.Id == key; });
-}
+bool MainTimer::ExistSubscription(const std::string& key) { return HasAlarm(key); }
 
 void MainTimer::WaitAndCall(const std::string& key, float seconds, std::function<void()> call) {
     ReInitialize();

@@ -68,6 +68,7 @@ public:
 
 private:
     static bool IsLive();
+    static bool HasAlarm(const std::string& key);
     void Step();
 
     static inline MainTimer* _instance = nullptr;
