@@ -27,6 +27,15 @@ engine::RoutineHandle CoroutineManager::StartCoroutineStatic(engine::Routine rou
     return _instance->StartRoutine(std::move(routine));
 }
 
+engine::RoutineHandle CoroutineManager::StartCoroutineStatic(const std::string& methodName, engine::Routine routine) {
+    Exists();
+    CoroutineManager* host = _instance;
+    std::erase_if(host->_named, [host](const auto& entry) { return !host->IsRunning(entry.second); });
+    auto handle = host->StartRoutine(std::move(routine));
+    if (handle && host->IsRunning(handle)) host->_named.emplace_back(methodName, handle);
+    return handle;
+}
+
 void CoroutineManager::StopCoroutineStatic(const engine::RoutineHandle& handle) {
     Exists();
     _instance->StopRoutine(handle);
@@ -35,6 +44,18 @@ void CoroutineManager::StopCoroutineStatic(const engine::RoutineHandle& handle) 
 void CoroutineManager::StopCoroutineStatic(engine::Routine::Handle routine) {
     Exists();
     _instance->StopRoutine(routine);
+}
+
+void CoroutineManager::StopCoroutineStatic(const std::string& methodName) {
+    Exists();
+    CoroutineManager* host = _instance;
+    std::vector<engine::RoutineHandle> stopping;
+    std::erase_if(host->_named, [&](const auto& entry) {
+        if (entry.first != methodName) return false;
+        stopping.push_back(entry.second);
+        return true;
+    });
+    for (const auto& handle : stopping) host->StopRoutine(handle);
 }
 
 }  // namespace lm

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 #include "engine/core/Time.h"
@@ -53,16 +54,29 @@ std::int64_t UtcTicksNow() {
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
     return DateTime::UnixEpochTicks + us * 10;
 }
+
+// Rounded to whole ticks; beyond the 64-bit range the span stops at its end,
+// and a value that is not a number is no time at all.
+std::int64_t RoundTicks(double ticks) {
+    if (std::isnan(ticks)) return 0;
+    if (ticks >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+    if (ticks <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(std::llround(ticks));
+}
 }  // namespace
 
-TimeSpan TimeSpan::FromMilliseconds(double ms) { return {static_cast<std::int64_t>(std::llround(ms * TicksPerMillisecond))}; }
-TimeSpan TimeSpan::FromSeconds(double s) { return {static_cast<std::int64_t>(std::llround(s * TicksPerSecond))}; }
+TimeSpan TimeSpan::FromMilliseconds(double ms) { return {RoundTicks(ms * TicksPerMillisecond)}; }
+TimeSpan TimeSpan::FromSeconds(double s) { return {RoundTicks(s * TicksPerSecond)}; }
 TimeSpan TimeSpan::FromMinutes(double m) { return FromSeconds(m * 60.0); }
 TimeSpan TimeSpan::FromHours(double h) { return FromSeconds(h * 3600.0); }
 TimeSpan TimeSpan::FromDays(double d) { return FromSeconds(d * 86400.0); }
 
 std::int64_t LocalOffsetTicksAtUtc(std::int64_t utcTicks) {
-    const std::int64_t unixSeconds = (utcTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond;
+    // The clock's time points hold nanoseconds, about 292 years either side
+    // of 1970; instants beyond take the offset at the edge of that range.
+    constexpr std::int64_t kEdgeSeconds = 9'000'000'000LL;
+    const std::int64_t unixSeconds =
+        std::clamp((utcTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond, -kEdgeSeconds, kEdgeSeconds);
     engine::Clock::TimePoint at{std::chrono::seconds(unixSeconds)};
     return engine::Clock::UtcOffsetSeconds(at) * TimeSpan::TicksPerSecond;
 }
@@ -120,6 +134,10 @@ int DateTime::DayOfYear() const {
 
 DateTime DateTime::AddTicks(std::int64_t t) const {
     return DateTime(ClampTicks(static_cast<long double>(_ticks) + static_cast<long double>(t)), _kind);
+}
+
+DateTime DateTime::operator-(TimeSpan s) const {
+    return DateTime(ClampTicks(static_cast<long double>(_ticks) - static_cast<long double>(s.Ticks)), _kind);
 }
 
 DateTime DateTime::ToUniversalTime() const {

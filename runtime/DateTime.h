@@ -106,7 +106,7 @@ public:
 
     TimeSpan operator-(const DateTime& o) const { return TimeSpan{_ticks - o._ticks}; }
     DateTime operator+(TimeSpan s) const { return Add(s); }
-    DateTime operator-(TimeSpan s) const { return AddTicks(-s.Ticks); }
+    DateTime operator-(TimeSpan s) const;
     bool operator==(const DateTime& o) const { return _ticks == o._ticks; }
     std::strong_ordering operator<=>(const DateTime& o) const { return _ticks <=> o._ticks; }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <ctime>
 
 #include "runtime/DateTime.h"
@@ -53,4 +56,34 @@ TEST(DateTime, CalendarFieldsAndArithmetic) {
     EXPECT_EQ(DateTime::MaxValue().AddDays(1), DateTime::MaxValue());
     // Raw ticks decide, whatever the kind.
     EXPECT_EQ(DateTime(2025, 1, 1, 0, 0, 0, DateTimeKind::Utc), DateTime(2025, 1, 1, 0, 0, 0, DateTimeKind::Local));
+}
+
+TEST(DateTime, BinaryFormAtTheEdgesOfTheRange) {
+    SetZone("Europe/Berlin");
+    // A local time near the start of the calendar is stored as its UTC
+    // instant plus 2^62, and reduced again when read.
+    DateTime earliest(1, 1, 1, 0, 0, 0, DateTimeKind::Local);
+    const auto stored = earliest.ToBinary();
+    const auto ticksPart = static_cast<std::uint64_t>(stored) & ((std::uint64_t{1} << 62) - 1);
+    EXPECT_GT(ticksPart, (std::uint64_t{1} << 62) - static_cast<std::uint64_t>(lm::TimeSpan::TicksPerDay));
+    EXPECT_EQ(DateTime::FromBinary(stored), earliest);
+    EXPECT_EQ(DateTime::FromBinary(stored).Kind(), DateTimeKind::Local);
+
+    DateTime latest(9999, 12, 31, 23, 59, 59, DateTimeKind::Local);
+    EXPECT_EQ(DateTime::FromBinary(latest.ToBinary()), latest);
+
+    // Kind 3 (local, inside an ambiguous hour) reads as local.
+    const std::int64_t ambiguous = static_cast<std::int64_t>(
+        (std::uint64_t{3} << 62) | static_cast<std::uint64_t>(DateTime(2025, 10, 26, 0, 30, 0).Ticks()));
+    EXPECT_EQ(DateTime::FromBinary(ambiguous).Kind(), DateTimeKind::Local);
+    EXPECT_EQ(DateTime::FromBinary(ambiguous).Hour(), 2);  // 00:30 UTC, still summer time
+}
+
+TEST(DateTime, ArithmeticBeyondTheRangeStopsAtItsEnds) {
+    const DateTime d(2025, 6, 1);
+    EXPECT_EQ(d.AddSeconds(1e300), DateTime::MaxValue());
+    EXPECT_EQ(d.AddSeconds(-1e300), DateTime::MinValue());
+    EXPECT_EQ(d.AddDays(std::nan("")), d);
+    EXPECT_EQ(d - lm::TimeSpan{std::numeric_limits<std::int64_t>::min()}, DateTime::MaxValue());
+    EXPECT_EQ(lm::TimeSpan::FromSeconds(1e300).Ticks, std::numeric_limits<std::int64_t>::max());
 }
