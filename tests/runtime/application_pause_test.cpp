@@ -75,7 +75,7 @@ TEST(ApplicationPauseExecute, AFailingSubscriberEndsThatRelayOnly) {
     EXPECT_TRUE(g_log.empty());
     // The next relay goes out again.
     ApplicationPauseExecute::OnApplicationFocusEvent.Add([](bool) { Note("focus"); });
-    engine::App::SetFocused(true);
+    engine::App::SetFocused(false);  // a change: the same state is not reported again
     lmtest::RunFrames(2);
     EXPECT_EQ(g_log.size(), 1u);
 }
