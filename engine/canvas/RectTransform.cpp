@@ -1,5 +1,6 @@
 #include "engine/canvas/RectTransform.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/canvas/CanvasUpdate.h"
@@ -122,6 +123,23 @@ RectTransform* RectTransform::ParentRect() const {
     for (Object* o = object()->Parent(); o; o = o->Parent())
         if (auto* rt = o->GetComponent<RectTransform>()) return rt;
     return nullptr;
+}
+
+void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
+    if (!object()) return;
+    const Affine2D before = LocalToWorldMatrix();
+    const float rotation = worldRotationZ();
+    object()->SetParent(parent ? parent->object() : nullptr);
+    if (!worldPositionStays) return;
+    SetWorldRotationZ(rotation);
+    // Scale: what makes the new chain's x and y axes as long as before.
+    RectTransform* p = ParentRect();
+    const Affine2D pm = p ? p->LocalToWorldMatrix() : Affine2D{};
+    const float px = std::sqrt(pm.a * pm.a + pm.b * pm.b), py = std::sqrt(pm.c * pm.c + pm.d * pm.d);
+    const float wx = std::sqrt(before.a * before.a + before.b * before.b);
+    const float wy = std::sqrt(before.c * before.c + before.d * before.d);
+    if (px > 0 && py > 0) SetLocalScale({wx / px, wy / py});
+    SetPosition({before.tx, before.ty});
 }
 
 RectTransform::Placement RectTransform::Place() const {

@@ -70,6 +70,10 @@ public:
     void SetLocalPosition(Vec2 p);
 
     RectTransform* ParentRect() const;
+    // Moves the object under another parent (nullptr: its scene's root). With
+    // worldPositionStays the pivot keeps its world position and the rectangle
+    // its world rotation and scale; otherwise the local values stay as they are.
+    void SetParent(RectTransform* parent, bool worldPositionStays);
     Affine2D LocalToParentMatrix() const;
     Affine2D LocalToWorldMatrix() const;
     std::optional<Affine2D> WorldToLocalMatrix() const;
