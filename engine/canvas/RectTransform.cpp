@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasUpdate.h"
 #include "engine/canvas/Display.h"
 
@@ -120,6 +121,8 @@ Affine2D RectTransform::LocalToParentFor(const Rect& parentRect) const {
 
 RectTransform* RectTransform::ParentRect() const {
     if (!object()) return nullptr;
+    // A root canvas lives in world space, whatever lies above it.
+    if (auto* c = object()->GetComponent<Canvas>(); c && c->isRootCanvas()) return nullptr;
     for (Object* o = object()->Parent(); o; o = o->Parent())
         if (auto* rt = o->GetComponent<RectTransform>()) return rt;
     return nullptr;

@@ -3,9 +3,9 @@
 // an anchored position, a size delta, rotation and scale.
 //
 // Local space is y-up with its origin at the pivot. The parent is the nearest
-// ancestor object that has a RectTransform; without one the parent space is
-// world space (pixels, y up, origin at the bottom-left of the screen) and the
-// parent rectangle is empty at the origin.
+// ancestor object that has a RectTransform; without one (and always for a
+// root canvas) the parent space is world space (pixels, y up, origin at the
+// bottom-left of the screen) and the parent rectangle is empty at the origin.
 //
 //   size          = parent size * (anchorMax - anchorMin) + sizeDelta
 //   rect          = (-pivot * size, size)

@@ -28,7 +28,6 @@ void Text::SetFontSize(float size) {
 void Text::SetAlignment(TextAnchor a) {
     if (_alignment == a) return;
     _alignment = a;
-    ++_version;
     Changed(CanvasChange::Draw);
 }
 void Text::SetWrapping(bool value) {
@@ -56,7 +55,7 @@ const std::vector<TextLink>& Text::Links() const { return Parsed().links; }
 const TextLayout& Text::Layout() const {
     RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect{};
-    LayoutKey key{_version, TextMeasurement::Generation(), r};
+    LayoutKey key{_version, TextMeasurement::Generation(), r, _alignment};
     if (!(key == _layoutKey)) {
         TextLayoutSettings st{_font, _fontSize, _wrap, r.width};
         _layout = BreakText(Parsed().text, st, TextMeasurement::Get());

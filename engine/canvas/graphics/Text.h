@@ -72,6 +72,7 @@ private:
         std::uint64_t version = 0;
         std::uint64_t generation = 0;
         Rect rect;
+        TextAnchor alignment = TextAnchor::UpperLeft;
         bool operator==(const LayoutKey&) const = default;
     };
     mutable LayoutKey _layoutKey;

@@ -67,7 +67,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {}
 
 void ScrollRect::OnBeginDrag(PointerEventData& d) {
     if (!IsActiveAndEnabled() || !_content.Get()) return;
-    auto local = viewport()->ScreenToLocalPoint(d.position);
+    // From the press, so the content keeps up with the finger over the drag threshold.
+    auto local = viewport()->ScreenToLocalPoint(d.pressPosition);
     if (!local) return;
     _pointerStart = *local;
     _contentStart = _content->anchoredPosition();

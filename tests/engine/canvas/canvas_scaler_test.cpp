@@ -73,4 +73,19 @@ TEST(CanvasScaler, ReferenceChangesApplyAndBadOnesAreRefused) {
     EXPECT_FLOAT_EQ(canvas->rectTransform()->size().y, 1280.0f);
 }
 
+TEST(CanvasScaler, ARootCanvasCoversTheScreenWhateverHoldsIt) {
+    // A template's root object with a rectangle of its own, holding the canvas.
+    engine::RectTransform* holder = engine::UIFactory::CreateObject("Manager");
+    holder->SetAnchoredPosition({300, 200});
+    holder->SetLocalScale({3, 3});
+    engine::Canvas* canvas = engine::UIFactory::CreateRootCanvas("Canvas", 0, &holder->GetObject());
+    engine::Display::SetSize(540, 960);
+    auto screen = canvas->rectTransform()->GetScreenCorners();
+    EXPECT_NEAR(screen[0].x, 0, 0.01f);
+    EXPECT_NEAR(screen[0].y, 960, 0.01f);
+    EXPECT_NEAR(screen[2].x, 540, 0.01f);
+    EXPECT_NEAR(screen[2].y, 0, 0.01f);
+    EXPECT_EQ(canvas->rectTransform()->ParentRect(), nullptr);
+}
+
 }  // namespace
