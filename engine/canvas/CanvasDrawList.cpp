@@ -80,26 +80,24 @@ struct Walker {
         const std::size_t maskMark = masks.size();
         const auto savedClip = clipWorld;
         const Mask* mask = nullptr;
-        bool clips = false;
+        bool rectMask = false;
         if (rt) {
-            if (auto* rm = o->GetComponent<RectMask2D>(); rm && rm->enabled()) clips = true;
-            if (auto* m = o->GetComponent<Mask>(); m && m->enabled()) {
-                clips = true;
-                mask = m;
-            }
+            if (auto* rm = o->GetComponent<RectMask2D>(); rm && rm->enabled()) rectMask = true;
+            if (auto* m = o->GetComponent<Mask>(); m && m->enabled()) mask = m;
         }
         std::vector<Graphic*> graphics;
         for (Graphic* g : o->GetComponents<Graphic>())
             if (g->enabled()) graphics.push_back(g);
-        if (clips) {
-            if (auto inv = st.world.Inverse()) hitClips.push_back({*inv, st.rect});
-            else hitClips.push_back({Affine2D{}, Rect{}});  // a collapsed mask hides all hits
-            if (o->GetComponent<RectMask2D>() && o->GetComponent<RectMask2D>()->enabled()) {
-                const Rect r = st.rect;
-                const Rect box = Rect::Bounds({st.world.Apply({r.xMin(), r.yMin()}), st.world.Apply({r.xMin(), r.yMax()}),
-                                               st.world.Apply({r.xMax(), r.yMax()}), st.world.Apply({r.xMax(), r.yMin()})});
-                clipWorld = clipWorld ? Rect::Intersect(*clipWorld, box) : box;
-            }
+        if (rectMask || mask) {
+            // A collapsed mask (no inverse) lets no hit through.
+            auto inv = st.world.Inverse();
+            hitClips.push_back(inv ? HitClip{*inv, st.rect} : HitClip{Affine2D{}, Rect{}});
+        }
+        if (rectMask) {
+            const Rect& r = st.rect;
+            const Rect box = Rect::Bounds({st.world.Apply({r.xMin(), r.yMin()}), st.world.Apply({r.xMin(), r.yMax()}),
+                                           st.world.Apply({r.xMax(), r.yMax()}), st.world.Apply({r.xMax(), r.yMin()})});
+            clipWorld = clipWorld ? Rect::Intersect(*clipWorld, box) : box;
         }
 
         if (st.canvas && !layerStack.empty()) {

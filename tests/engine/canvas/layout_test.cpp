@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CanvasTestUtil.h"
+#include "engine/canvas/graphics/SpriteCatalog.h"
 #include "engine/canvas/graphics/Text.h"
 #include "engine/canvas/layout/ContentSizeFitter.h"
 #include "engine/canvas/layout/GridLayoutGroup.h"
@@ -146,7 +147,11 @@ TEST_F(Layout, GridPlacesBoardCellsInRowsOfAFixedColumnCount) {
     grid->SetConstraintCount(6);
     grid->SetCellSize({150, 150});
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 36; ++i) cells.push_back(canvastest::MakeImage("c" + std::to_string(i), board, {}, {})->rectTransform());
+    for (int i = 0; i < 36; ++i) {
+        std::string name = "c";
+        name += std::to_string(i);
+        cells.push_back(canvastest::MakeImage(name, board, {}, {})->rectTransform());
+    }
     lmtest::RunFrames(1);
     for (int i : {0, 5, 6, 14, 35}) ExpectBox(cells[i], {150.0f * (i % 6), 150.0f * (i / 6), 150, 150});
 
@@ -206,6 +211,36 @@ TEST_F(Layout, ForceRebuildPlacesNewChildrenBeforeTheFrameEnds) {
     engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*column);
     ExpectBox(a, {0, 0, 200, 30});
     ExpectBox(b, {0, 40, 200, 40});
+}
+
+TEST_F(Layout, ImagesReportTheirSpriteSize) {
+    struct Catalog : engine::ISpriteCatalog {
+        std::optional<Vec2> SpriteSize(std::string_view name) override {
+            if (name == "coin") return Vec2{64, 48};
+            return std::nullopt;
+        }
+    };
+    engine::SpriteCatalog::Set(std::make_shared<Catalog>());
+    RectTransform* row = UIFactory::CreateObject("Row", root);
+    row->SetSizeDelta({500, 100});
+    auto* group = row->GetObject().AddComponent<engine::HorizontalLayoutGroup>();
+    group->SetChildForceExpand(false, false);
+    auto* coin = canvastest::MakeImage("Coin", row, {}, {});
+    coin->SetSprite("coin");
+    auto* unknown = canvastest::MakeImage("Unknown", row, {}, {});
+    unknown->SetSprite("missing");
+    lmtest::RunFrames(1);
+    ExpectBox(coin->rectTransform(), {0, 0, 64, 48});
+    ExpectBox(unknown->rectTransform(), {64, 0, 0, 0});
+
+    auto* loose = canvastest::MakeImage("Loose", root, {0, 0}, {10, 10});
+    loose->rectTransform()->SetStretch();
+    loose->SetSprite("coin");
+    EXPECT_TRUE(loose->SetNativeSize());
+    EXPECT_EQ(loose->rectTransform()->size(), (Vec2{64, 48}));
+    loose->SetSprite("missing");
+    EXPECT_FALSE(loose->SetNativeSize());
+    EXPECT_EQ(loose->rectTransform()->size(), (Vec2{64, 48}));
 }
 
 }  // namespace
