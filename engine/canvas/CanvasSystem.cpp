@@ -1,0 +1,138 @@
+#include "engine/canvas/CanvasSystem.h"
+
+#include <functional>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Display.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/events/PointerInput.h"
+#include "engine/canvas/layout/LayoutRebuilder.h"
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+struct SystemState {
+    bool installed = false;
+    bool anyChanged = true;
+    int layoutDepth = 0;
+    int updating = 0;
+};
+SystemState& S() {
+    static SystemState s;
+    return s;
+}
+
+void FindRoots(Object* o, std::vector<Canvas*>& out) {
+    if (o->IsDestroyed() || !o->ActiveSelf()) return;
+    if (auto* c = o->GetComponent<Canvas>()) {
+        out.push_back(c);
+        return;
+    }
+    for (std::size_t i = 0; i < o->ChildCount(); ++i) FindRoots(o->Child(i), out);
+}
+
+void Hash(std::uint64_t& h, std::uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+}
+
+void Signature(const Object* o, std::uint64_t& h) {
+    if (o->IsDestroyed()) return;
+    Hash(h, reinterpret_cast<std::uintptr_t>(o));
+    Hash(h, o->ActiveSelf() ? 1 : 2);
+    if (!o->ActiveSelf()) return;
+    Hash(h, o->ChildCount());
+    for (std::size_t i = 0; i < o->ChildCount(); ++i) Signature(o->Child(i), h);
+}
+
+}  // namespace
+
+void CanvasSystem::Install() {
+    if (S().installed) return;
+    S().installed = true;
+    App::AddHook(FramePhase::Input, [] {
+        if (PointerInput::HasQueuedInput()) UpdateCanvases();
+        PointerInput::ProcessFrame();
+    });
+    App::AddHook(FramePhase::PostLateUpdate, [] { UpdateCanvases(); });
+    Display::OnResized().Add([] {
+        for (Canvas* c : RootCanvases()) RefreshRootRect(*c);
+        S().anyChanged = true;
+    });
+}
+
+void CanvasSystem::Mark(const Object* obj, CanvasChange kind) {
+    Canvas* top = nullptr;
+    for (const Object* o = obj; o; o = o->Parent())
+        if (auto* c = o->GetComponent<Canvas>()) top = c;
+    if (!top) return;
+    S().anyChanged = true;
+    top->_drawDirty = true;
+    if (kind == CanvasChange::Layout && S().layoutDepth == 0) top->_layoutDirty = true;
+}
+
+bool CanvasSystem::AnyChanged() { return S().anyChanged; }
+
+void CanvasSystem::MarkAllDrawn() {
+    S().anyChanged = false;
+    for (Canvas* c : RootCanvases()) c->_drawDirty = false;
+}
+
+std::vector<Canvas*> CanvasSystem::RootCanvases() {
+    std::vector<Canvas*> out;
+    for (Scene* s : SceneManager::All())
+        for (Object* r : s->Roots()) FindRoots(r, out);
+    return out;
+}
+
+void CanvasSystem::RefreshRootRect(Canvas& canvas) {
+    if (canvas.IsActiveAndEnabled()) canvas.UpdateRootRect();
+}
+
+void CanvasSystem::EnterLayout() { ++S().layoutDepth; }
+void CanvasSystem::LeaveLayout() { --S().layoutDepth; }
+
+void CanvasSystem::UpdateCanvases() {
+    if (S().updating > 0) return;  // a size handler asked again: the loop below covers it
+    ++S().updating;
+    for (int pass = 0; pass < 4; ++pass) {
+        bool worked = false;
+        std::vector<Weak<Canvas>> roots;
+        for (Canvas* c : RootCanvases()) roots.emplace_back(c);
+        for (auto& w : roots) {
+            Canvas* root = w.Get();
+            if (!root || !root->IsActiveAndEnabled()) continue;
+            root->UpdateRootRect();
+            std::uint64_t sig = 1469598103934665603ull;
+            Signature(root->object(), sig);
+            if (sig != root->_signature) {
+                root->_signature = sig;
+                root->_layoutDirty = true;
+                root->_drawDirty = true;
+                S().anyChanged = true;
+            }
+            if (!root->_layoutDirty) continue;
+            root->_layoutDirty = false;
+            worked = true;
+            RectTransform* rt = root->rectTransform();
+            if (!rt) continue;
+            EnterLayout();
+            LayoutRebuilder::Rebuild(*rt);
+            LeaveLayout();
+            std::vector<Weak<RectTransform>> changed;
+            RectTransform::CollectSizeChanges(root->object(), Vec2{}, changed, true);
+            for (auto& c : changed)
+                if (RectTransform* r = c.Get()) r->OnSizeChanged().Invoke();
+        }
+        if (!worked) break;
+    }
+    --S().updating;
+}
+
+namespace detail {
+void MarkCanvasChanged(const Object* obj, CanvasChange kind) { CanvasSystem::Mark(obj, kind); }
+void EnsureCanvasSystem() { CanvasSystem::Install(); }
+}  // namespace detail
+
+}  // namespace engine

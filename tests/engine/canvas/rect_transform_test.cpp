@@ -1,0 +1,162 @@
+// Rectangles from anchors, pivots and stretch; conversions between screen,
+// world and local space; size-change notifications.
+#include <gtest/gtest.h>
+
+#include "CanvasTestUtil.h"
+#include "engine/canvas/Display.h"
+#include "support/TestEnv.h"
+
+using engine::Rect;
+using engine::RectTransform;
+using engine::Vec2;
+
+namespace {
+
+void ExpectNear(Vec2 a, Vec2 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+}
+
+// A 400 x 300 parent centred at world (500, 600).
+RectTransform* Parent() {
+    RectTransform* p = engine::UIFactory::CreateObject("Parent");
+    p->SetSizeDelta({400, 300});
+    p->SetAnchoredPosition({500, 600});
+    return p;
+}
+
+struct RectCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect rect;           // expected local rectangle
+    Vec2 localPosition;  // expected pivot in the parent
+};
+
+TEST(RectTransformLayout, RectsFromAnchorsPivotsAndStretch) {
+    const RectCase cases[] = {
+        {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}, {0, 0}},
+        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50}, {0, -50, 100, 50}, {-190, 130}},
+        {"full stretch inset 10", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, {-190, -140, 380, 280}, {0, 0}},
+        {"bottom strip", {0, 0}, {1, 0}, {.5f, 0}, {0, 5}, {-40, 60}, {-180, 0, 360, 60}, {0, -145}},
+        {"right column", {1, 0}, {1, 1}, {1, .5f}, {-10, 0}, {80, 0}, {-80, -150, 80, 300}, {190, 0}},
+        {"middle quarter", {.25f, .25f}, {.75f, .75f}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 200, 150}, {-100, -75}},
+        {"stretch, off-centre pivot", {0, 0}, {1, 1}, {0, 1}, {5, 5}, {0, 0}, {0, -300, 400, 300}, {-195, 155}},
+    };
+    RectTransform* parent = Parent();
+    for (const auto& c : cases) {
+        RectTransform* rt = engine::UIFactory::CreateObject(c.name, parent);
+        rt->SetAnchors(c.anchorMin, c.anchorMax);
+        rt->SetPivot(c.pivot);
+        rt->SetAnchoredPosition(c.anchoredPosition);
+        rt->SetSizeDelta(c.sizeDelta);
+        const Rect r = rt->rect();
+        EXPECT_NEAR(r.x, c.rect.x, 1e-3f) << c.name;
+        EXPECT_NEAR(r.y, c.rect.y, 1e-3f) << c.name;
+        EXPECT_NEAR(r.width, c.rect.width, 1e-3f) << c.name;
+        EXPECT_NEAR(r.height, c.rect.height, 1e-3f) << c.name;
+        ExpectNear(rt->localPosition(), c.localPosition, c.name);
+        // The world lower-left corner is the parent's centre plus the local placement.
+        ExpectNear(rt->GetWorldCorners()[0], Vec2{500, 600} + c.localPosition + r.min(), c.name);
+    }
+}
+
+TEST(RectTransformLayout, OffsetsAndEdgeInsetsKeepTheirMeaning) {
+    RectTransform* parent = Parent();
+    RectTransform* rt = engine::UIFactory::CreateObject("R", parent);
+    rt->SetStretch(10, 20, 30, 40);  // left, bottom, right, top
+    ExpectNear(rt->offsetMin(), {10, 20}, "offsetMin");
+    ExpectNear(rt->offsetMax(), {-30, -40}, "offsetMax");
+    Rect r = rt->rect();
+    EXPECT_FLOAT_EQ(r.width, 360);
+    EXPECT_FLOAT_EQ(r.height, 240);
+    // The lower-left corner sits 10 in from the parent's left and 20 up from its bottom.
+    ExpectNear(rt->GetWorldCorners()[0], {300 + 10, 450 + 20}, "corner");
+
+    // A parent resize keeps the insets.
+    parent->SetSizeDelta({200, 100});
+    r = rt->rect();
+    EXPECT_FLOAT_EQ(r.width, 160);
+    EXPECT_FLOAT_EQ(r.height, 40);
+
+    RectTransform* top = engine::UIFactory::CreateObject("Top", parent);
+    top->SetInsetAndSizeFromParentEdge(engine::RectEdge::Top, 15, 30);
+    EXPECT_NEAR(top->GetWorldCorners()[1].y, 650 - 15, 1e-3f) << "15 below the parent's top edge";
+    EXPECT_FLOAT_EQ(top->rect().height, 30);
+
+    RectTransform* half = engine::UIFactory::CreateObject("Half", parent);
+    half->SetAnchors({0, 0}, {0.5f, 1});
+    half->SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, 150);
+    EXPECT_FLOAT_EQ(half->rect().width, 150);
+    EXPECT_FLOAT_EQ(half->sizeDelta().x, 50);  // 150 - 200 * 0.5
+}
+
+TEST(RectTransformLayout, ScreenWorldAndLocalConversionsFollowRotationAndScale) {
+    RectTransform* parent = Parent();
+    parent->SetRotationZ(90);
+    parent->SetLocalScale({2, 2});
+    RectTransform* rt = engine::UIFactory::CreateObject("R", parent);
+    rt->SetAnchoredPosition({50, 0});
+    rt->SetSizeDelta({20, 10});
+
+    // Local x of the parent points up in the world after the turn, twice as long.
+    ExpectNear(rt->position(), {500, 700}, "position");
+    EXPECT_NEAR(rt->worldRotationZ(), 90, 1e-4f);
+    ExpectNear(engine::Display::WorldToScreen(rt->position()), {500, 1920 - 700}, "screen");
+    ExpectNear(rt->ScreenPosition(), {500, 1220}, "screen position");
+
+    // The 20 x 10 rectangle covers 20 px wide and 40 px tall on screen after the turn.
+    EXPECT_TRUE(rt->ContainsScreenPoint({500 + 9, 1220 - 19}));
+    EXPECT_FALSE(rt->ContainsScreenPoint({500 + 11, 1220}));
+    EXPECT_FALSE(rt->ContainsScreenPoint({500, 1220 - 21}));
+    auto local = rt->ScreenToLocalPoint({500 - 4, 1220 - 10});
+    ASSERT_TRUE(local.has_value());
+    ExpectNear(*local, {5, 2}, "local");
+    ExpectNear(rt->LocalToScreenPoint(*local), {496, 1210}, "round trip");
+
+    // Setting a world position moves the pivot there.
+    rt->SetPosition({520, 640});
+    ExpectNear(rt->position(), {520, 640}, "moved");
+    rt->SetWorldRotationZ(0);
+    EXPECT_NEAR(rt->localEulerAngles().z, -90, 1e-4f);
+
+    // A collapsed scale has no inverse: no local point, no hit.
+    parent->SetLocalScale({0, 0});
+    EXPECT_FALSE(rt->ScreenToLocalPoint({500, 1220}).has_value());
+    EXPECT_FALSE(rt->ContainsScreenPoint({500, 1220}));
+}
+
+TEST(RectTransformLayout, SizeChangesAreNotifiedOncePerChange) {
+    engine::Canvas* canvas = engine::UIFactory::CreateRootCanvas("Canvas");
+    RectTransform* root = canvas->rectTransform();
+    RectTransform* stretched = engine::UIFactory::CreateStretched("Stretched", root);
+    RectTransform* inner = engine::UIFactory::CreateStretched("Inner", stretched);
+    RectTransform* fixed = engine::UIFactory::CreateObject("Fixed", root);
+    int rootCalls = 0, stretchedCalls = 0, innerCalls = 0, fixedCalls = 0;
+    auto c1 = root->OnSizeChanged().Connect([&] { ++rootCalls; });
+    auto c2 = stretched->OnSizeChanged().Connect([&] { ++stretchedCalls; });
+    auto c3 = inner->OnSizeChanged().Connect([&] { ++innerCalls; });
+    auto c4 = fixed->OnSizeChanged().Connect([&] { ++fixedCalls; });
+    lmtest::RunFrames(1);
+    EXPECT_EQ(rootCalls + stretchedCalls + innerCalls + fixedCalls, 0) << "first sight is no change";
+
+    engine::Display::SetSize(1080, 2400);
+    lmtest::RunFrames(1);
+    EXPECT_EQ(rootCalls, 1);
+    EXPECT_EQ(stretchedCalls, 1);
+    EXPECT_EQ(innerCalls, 1);
+    EXPECT_EQ(fixedCalls, 0);
+    EXPECT_FLOAT_EQ(inner->rect().height, 2400);
+
+    lmtest::RunFrames(2);
+    EXPECT_EQ(rootCalls, 1) << "no change, no call";
+
+    stretched->SetStretch(0, 100, 0, 0);
+    fixed->SetAnchoredPosition({30, 30});  // moves, keeps its size
+    lmtest::RunFrames(1);
+    EXPECT_EQ(rootCalls, 1);
+    EXPECT_EQ(stretchedCalls, 2);
+    EXPECT_EQ(innerCalls, 2);
+    EXPECT_EQ(fixedCalls, 0);
+}
+
+}  // namespace
