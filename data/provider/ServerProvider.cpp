@@ -231,7 +231,7 @@ engine::Routine ServerProvider::SendRequestCoroutine(std::string url, std::int32
     while (!transfer.Done()) {
         engine::WaitForSecondsRealtime poll{kPollSeconds};
         co_await poll;
-        if (transfer.Done()) break;
+        // A cancel seen at this poll wins even over an answer that came during the wait.
         const float progress = transfer.Progress();
         if (progress > lastProgress) started = true;
         const bool cancel = control && control->ShouldCancel;
@@ -265,7 +265,6 @@ engine::Routine ServerProvider::SendHeadRequestCoroutine(std::string url, std::i
     while (!transfer.Done()) {
         engine::WaitForSecondsRealtime poll{kPollSeconds};
         co_await poll;
-        if (transfer.Done()) break;
         if (control && control->ShouldCancel) {
             transfer.Abort();
             Performance::StopNetworkMetric(url, 0, 0);
