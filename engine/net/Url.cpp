@@ -42,9 +42,9 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
     std::transform(parts.scheme.begin(), parts.scheme.end(), parts.scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     parts.host = *host;
-    parts.port = Part(u.get(), CURLUPART_PORT).value_or("");
-    parts.path = Part(u.get(), CURLUPART_PATH).value_or("/");
-    if (parts.path.empty()) parts.path = "/";
+    if (auto port = Part(u.get(), CURLUPART_PORT)) parts.port = std::move(*port);
+    auto path = Part(u.get(), CURLUPART_PATH);
+    parts.path = path && !path->empty() ? std::move(*path) : std::string(1, '/');
     return parts;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -336,7 +337,7 @@ void Trace::Stop() {
     Record({{"service", "performance"},
             {"op", "trace"},
             {"name", _name},
-            {"duration_ms", static_cast<std::int64_t>(ms)},
+            {"duration_ms", static_cast<std::int64_t>(std::llround(ms))},
             {"metrics", _metrics},
             {"attributes", _attributes}});
 }

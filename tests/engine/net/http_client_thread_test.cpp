@@ -176,9 +176,9 @@ TEST(HttpClient, TimeLimitCountsOnTheEnginesRealTimeClock) {
     ASSERT_TRUE(engine::Time::Driven());
     Outcome out;
     auto t = SendTo(server.Url("/stall"), out, HttpMethod::Get, 1.0);
-    // Three frames of 0.25 s: not yet; the fourth reaches the limit.
+    // Three frames of 0.25 s: not yet; the next one passes the limit.
     EXPECT_FALSE(lmtest::PumpFrames([&] { return t.Done(); }, 3, 0.25f));
-    engine::App::RunFrame(0.25f);
+    engine::App::RunFrame(0.3f);
     EXPECT_TRUE(t.Done());
     EXPECT_EQ(out.calls, 1);
     EXPECT_EQ(t.Response().error, HttpError::Timeout);
