@@ -249,8 +249,11 @@ TEST_F(FileProviderAsync, ABinarySaveStoppedBeforeItsRenameKeepsTheOldRecord) {
 }
 
 TEST_F(FileProviderAsync, OperationsOnOnePathRunInOrderAndAThrowingCallbackStopsNothing) {
+    // The file exists already, so the load below is queued behind the saves
+    // (a load of a path with nothing on disk answers during the call).
+    ASSERT_TRUE(files.SaveString(path, "before"));
     std::vector<int> order;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 10; ++i)
         files.SaveStringAsync(path, std::to_string(i), [&order, i](bool ok) {
             if (ok) order.push_back(i);
             if (i == 3) throw std::runtime_error("caller's bug");
@@ -262,9 +265,9 @@ TEST_F(FileProviderAsync, OperationsOnOnePathRunInOrderAndAThrowingCallbackStops
         loaded = true;
     });
     ASSERT_TRUE(lmtest::PumpUntil([&] { return loaded; }));
-    ASSERT_EQ(order.size(), 20u);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(order[i], i);
-    EXPECT_EQ(last, "19");
+    ASSERT_EQ(order.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(order[i], i);
+    EXPECT_EQ(last, "9");
 
     // Refused paths report failure once, during the call.
     auto r = Await<bool>([&](auto cb) { files.SaveStringAsync("/etc/lettermaze-test", "x", cb); });

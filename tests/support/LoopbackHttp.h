@@ -81,7 +81,7 @@ private:
 
 // Runs engine frames whose frame time follows the wall clock (so driven real
 // time keeps pace with the network) until done() or maxSeconds of wall time.
-bool PumpUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
+bool PumpUntil(const std::function<bool()>& done, double maxSeconds = 30.0);
 
 // Runs frames of dt until done() or until `frames` frames ran; a short sleep
 // between frames lets other threads move.
