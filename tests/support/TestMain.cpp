@@ -20,6 +20,11 @@ const char* __lsan_default_suppressions() {
 }
 }
 
+// cpp-httplib (the tests' loopback server) is Debian's uninstrumented shared
+// library; its worker threads share regex state through code ThreadSanitizer
+// cannot see, so their memcpy/memcmp calls look unordered.
+extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new lmtest::ProcessEnvironment());

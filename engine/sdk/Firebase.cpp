@@ -1,0 +1,398 @@
+#include "engine/sdk/Firebase.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/io/AppFolders.h"
+#include "engine/native/Connectivity.h"
+#include "engine/sdk/NextFrame.h"
+#include "engine/sdk/ServiceLog.h"
+
+namespace engine::sdk::firebase {
+namespace {
+
+struct State {
+    // Completions scheduled before a Restart() are dropped.
+    std::uint64_t generation = 0;
+
+    LogLevel logLevel = LogLevel::Info;
+    std::deque<DependencyStatus> dependencyScript;
+    int dependencyChecks = 0;
+
+    bool analyticsEnabled = false;
+
+    bool configLoaded = false;
+    std::map<std::string, std::string> serverValues;
+    std::map<std::string, std::string> fetched;
+    std::map<std::string, std::string> active;
+    std::int64_t lastSuccessMs = -1;
+    FetchStatus lastFetch = FetchStatus::Pending;
+    std::deque<FetchStatus> fetchScript;
+
+    bool performanceEnabled = true;
+
+    bool tokenRegistration = false;
+    bool tokenAnnounced = false;
+    int tokenFailures = 0;
+    std::string token;
+};
+State& S() {
+    static State s;
+    return s;
+}
+Event<std::string>& TokenEvent() {
+    static Event<std::string> e;
+    return e;
+}
+
+// Runs on the next frame unless the stand-in was restarted meanwhile.
+void Later(std::function<void()> action) {
+    const auto gen = S().generation;
+    NextFrame::Run([gen, action = std::move(action)] {
+        if (S().generation == gen) action();
+    });
+}
+
+void Record(Json record) { ServiceLog::Append(kLogFile, std::move(record)); }
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::UtcNow().time_since_epoch()).count();
+}
+
+std::string StoreFolder() { return AppFolders::PersistentDataPath() + "/firebase"; }
+
+// Writes a small file readable by the user only: a temporary file renamed into place.
+bool WritePrivateFile(const std::string& path, const std::string& content) {
+    if (!AppFolders::MakePrivateDir(StoreFolder())) return false;
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        Log::Error("[Firebase] cannot write '{}'", path);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// ---- Remote Config cache on the device
+std::string ConfigPath() { return StoreFolder() + "/remote_config.json"; }
+
+std::map<std::string, std::string> ToMap(const Json& j) {
+    std::map<std::string, std::string> out;
+    if (!j.is_object()) return out;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it->is_string()) out[it.key()] = it->get<std::string>();
+    return out;
+}
+
+void LoadConfig() {
+    auto& s = S();
+    if (s.configLoaded) return;
+    s.configLoaded = true;
+    auto text = ReadFileText(ConfigPath());
+    if (!text) return;
+    auto j = ParseJson(*text);
+    if (!j || !j->is_object()) {
+        Log::Warning("[Firebase] the remote config cache is damaged; starting empty");
+        return;
+    }
+    s.fetched = ToMap(j->value("fetched", Json::object()));
+    s.active = ToMap(j->value("active", Json::object()));
+    s.lastSuccessMs = JsonGet<std::int64_t>(*j, "fetch_time_ms", -1);
+}
+
+void SaveConfig() {
+    const auto& s = S();
+    Json j = {{"fetched", s.fetched}, {"active", s.active}, {"fetch_time_ms", s.lastSuccessMs}};
+    WritePrivateFile(ConfigPath(), j.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// ---- Messaging token kept on the device
+std::string TokenPath() { return StoreFolder() + "/messaging_token"; }
+
+const std::string& Token() {
+    auto& s = S();
+    if (!s.token.empty()) return s.token;
+    if (auto text = ReadFileText(TokenPath()); text && text->size() >= 16) {
+        s.token = *text;
+        return s.token;
+    }
+    std::random_device rd;
+    static const char* hex = "0123456789abcdef";
+    std::string t = "lm-";
+    for (int i = 0; i < 40; ++i) t += hex[rd() % 16];
+    s.token = t;
+    WritePrivateFile(TokenPath(), s.token);
+    return s.token;
+}
+
+Json ToJson(const ParameterValue& v) {
+    return std::visit([](const auto& x) { return Json(x); }, v);
+}
+}  // namespace
+
+void Restart() {
+    auto generation = S().generation + 1;
+    S() = State{};
+    S().generation = generation;
+    TokenEvent().Clear();
+}
+
+// ---- App
+
+void App::SetLogLevel(LogLevel level) { S().logLevel = level; }
+LogLevel App::GetLogLevel() { return S().logLevel; }
+
+void App::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone) {
+    auto& s = S();
+    ++s.dependencyChecks;
+    DependencyStatus status = DependencyStatus::Available;
+    if (!s.dependencyScript.empty()) {
+        status = s.dependencyScript.front();
+        s.dependencyScript.pop_front();
+    }
+    Later([status, onDone = std::move(onDone)] {
+        if (onDone) onDone(status);
+    });
+}
+
+void App::ScriptDependencyChecks(std::vector<DependencyStatus> results) {
+    S().dependencyScript.assign(results.begin(), results.end());
+}
+int App::DependencyCheckCount() { return S().dependencyChecks; }
+
+// ---- Analytics
+
+void Analytics::SetAnalyticsCollectionEnabled(bool enabled) { S().analyticsEnabled = enabled; }
+bool Analytics::IsAnalyticsCollectionEnabled() { return S().analyticsEnabled; }
+
+void Analytics::LogEvent(std::string_view name) { LogEvent(name, {}); }
+
+void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
+    if (!S().analyticsEnabled) return;
+    Json params = Json::object();
+    for (const auto& p : parameters) params[p.name] = ToJson(p.value);
+    Record({{"service", "analytics"}, {"op", "event"}, {"name", name}, {"params", std::move(params)}});
+}
+
+void Analytics::SetUserProperty(std::string_view name, std::string_view value) {
+    if (!S().analyticsEnabled) return;
+    Record({{"service", "analytics"}, {"op", "user_property"}, {"name", name}, {"value", value}});
+}
+
+void Analytics::SetUserId(std::string_view id) {
+    if (!S().analyticsEnabled) return;
+    Record({{"service", "analytics"}, {"op", "user_id"}, {"id", id}});
+}
+
+void Analytics::ResetAnalyticsData() { Record({{"service", "analytics"}, {"op", "reset"}}); }
+
+// ---- Remote Config
+
+std::optional<std::int64_t> ConfigValue::LongValue() const {
+    std::int64_t v = 0;
+    const char* b = _text.data();
+    const char* e = b + _text.size();
+    if (b != e && *b == '+') ++b;
+    auto [ptr, ec] = std::from_chars(b, e, v);
+    if (b == e || ec != std::errc() || ptr != e) return std::nullopt;
+    return v;
+}
+
+std::optional<double> ConfigValue::DoubleValue() const {
+    double v = 0;
+    const char* b = _text.data();
+    const char* e = b + _text.size();
+    if (b != e && *b == '+') ++b;
+    auto [ptr, ec] = std::from_chars(b, e, v);
+    if (b == e || ec != std::errc() || ptr != e) return std::nullopt;
+    return v;
+}
+
+std::map<std::string, ConfigValue> RemoteConfig::AllValues() {
+    LoadConfig();
+    std::map<std::string, ConfigValue> out;
+    for (const auto& [k, v] : S().active) out.emplace(k, ConfigValue(v));
+    return out;
+}
+
+std::optional<ConfigValue> RemoteConfig::GetValue(std::string_view key) {
+    LoadConfig();
+    auto it = S().active.find(std::string(key));
+    if (it == S().active.end()) return std::nullopt;
+    return ConfigValue(it->second);
+}
+
+void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::function<void()> onDone) {
+    LoadConfig();
+    auto& s = S();
+    std::optional<FetchStatus> outcome;
+    if (!s.fetchScript.empty()) {
+        outcome = s.fetchScript.front();
+        s.fetchScript.pop_front();
+    }
+    const bool fresh = cacheExpiration.count() > 0 && s.lastSuccessMs >= 0 &&
+                       NowMs() - s.lastSuccessMs < cacheExpiration.count() * 1000;
+    if (!outcome && fresh) outcome = FetchStatus::Success;  // the cached fetch serves, nothing is asked
+    else {
+        Record({{"service", "remote_config"}, {"op", "fetch"}});
+        if (!outcome)
+            outcome = native::Connectivity().GetReachability() == native::Reachability::NotReachable
+                          ? FetchStatus::Failure
+                          : FetchStatus::Success;
+    }
+    const bool fromServer = *outcome == FetchStatus::Success && !fresh;
+    Later([status = *outcome, fromServer, onDone = std::move(onDone)] {
+        auto& st = S();
+        st.lastFetch = status;
+        if (fromServer) {
+            st.fetched = st.serverValues;
+            st.lastSuccessMs = NowMs();
+            SaveConfig();
+        }
+        if (onDone) onDone();
+    });
+}
+
+FetchStatus RemoteConfig::LastFetchStatus() { return S().lastFetch; }
+
+void RemoteConfig::ActivateAsync(std::function<void(bool)> onDone) {
+    LoadConfig();
+    Later([onDone = std::move(onDone)] {
+        auto& st = S();
+        const bool changed = st.active != st.fetched;
+        if (changed) {
+            st.active = st.fetched;
+            SaveConfig();
+        }
+        if (onDone) onDone(changed);
+    });
+}
+
+void RemoteConfig::SetServerValues(std::map<std::string, std::string> values) {
+    S().serverValues = std::move(values);
+}
+void RemoteConfig::ScriptFetchResults(std::vector<FetchStatus> results) {
+    S().fetchScript.assign(results.begin(), results.end());
+}
+
+// ---- Crashlytics
+
+void Crashlytics::RecordException(std::string_view type, std::string_view message,
+                                  const std::vector<ExceptionCause>& causes) {
+    Json list = Json::array();
+    for (const auto& c : causes) list.push_back({{"type", c.type}, {"message", c.message}});
+    Record({{"service", "crashlytics"},
+            {"op", "non_fatal"},
+            {"type", type},
+            {"message", message},
+            {"causes", std::move(list)}});
+}
+
+void Crashlytics::SetUserId(std::string_view id) {
+    Record({{"service", "crashlytics"}, {"op", "user_id"}, {"id", id}});
+}
+
+// ---- Performance
+
+Trace::Trace(std::string name) : _name(std::move(name)), _startRealtime(Time::realtimeSinceStartup()) {}
+
+void Trace::Stop() {
+    if (!_running) return;
+    _running = false;
+    if (!S().performanceEnabled) return;
+    const double ms = (Time::realtimeSinceStartup() - _startRealtime) * 1000.0;
+    Record({{"service", "performance"},
+            {"op", "trace"},
+            {"name", _name},
+            {"duration_ms", static_cast<std::int64_t>(std::llround(ms))},
+            {"metrics", _metrics},
+            {"attributes", _attributes}});
+}
+
+void Trace::IncrementMetric(std::string_view metric, std::int64_t by) {
+    if (_running) _metrics[std::string(metric)] += by;
+}
+void Trace::PutAttribute(std::string_view attribute, std::string_view value) {
+    if (_running) _attributes[std::string(attribute)] = std::string(value);
+}
+void Trace::RemoveAttribute(std::string_view attribute) {
+    if (!_running) return;
+    auto it = _attributes.find(attribute);
+    if (it != _attributes.end()) _attributes.erase(it);
+}
+std::int64_t Trace::Metric(std::string_view metric) const {
+    auto it = _metrics.find(metric);
+    return it == _metrics.end() ? 0 : it->second;
+}
+std::optional<std::string> Trace::Attribute(std::string_view attribute) const {
+    auto it = _attributes.find(attribute);
+    if (it == _attributes.end()) return std::nullopt;
+    return it->second;
+}
+
+void Performance::SetPerformanceCollectionEnabled(bool enabled) { S().performanceEnabled = enabled; }
+bool Performance::IsPerformanceCollectionEnabled() { return S().performanceEnabled; }
+std::shared_ptr<Trace> Performance::StartTrace(std::string_view name) {
+    return std::shared_ptr<Trace>(new Trace(std::string(name)));
+}
+
+// ---- Messaging
+
+void Messaging::SetTokenRegistrationOnInitEnabled(bool enabled) {
+    auto& s = S();
+    s.tokenRegistration = enabled;
+    if (!enabled || s.tokenAnnounced) return;
+    s.tokenAnnounced = true;
+    Record({{"service", "messaging"}, {"op", "register"}});
+    Later([] { TokenEvent().Invoke(Token()); });
+}
+bool Messaging::IsTokenRegistrationOnInitEnabled() { return S().tokenRegistration; }
+
+void Messaging::GetTokenAsync(std::function<void(std::optional<std::string>)> onDone) {
+    auto& s = S();
+    const bool fail = s.tokenFailures > 0;
+    if (fail) --s.tokenFailures;
+    Later([fail, onDone = std::move(onDone)] {
+        if (!onDone) return;
+        if (fail) onDone(std::nullopt);
+        else onDone(Token());
+    });
+}
+
+Event<std::string>& Messaging::TokenReceived() { return TokenEvent(); }
+void Messaging::ScriptTokenFailures(int count) { S().tokenFailures = count < 0 ? 0 : count; }
+
+}  // namespace engine::sdk::firebase
