@@ -79,7 +79,9 @@ TEST(AnalyticsHub, HeldEventsAreReplayedInOrderWithTheDefaultsOfTheirReplay) {
                                                      "property:group", "user_id:u-2", "event:from_handler",
                                                      "event:third"}));
     for (const auto& c : hub.journal->calls) {
-        if (c.op == "property" && c.name == "group") EXPECT_EQ(c.params, (P{{"group", "b"}}));
+        if (c.op == "property" && c.name == "group") {
+            EXPECT_EQ(c.params, (P{{"group", "b"}}));
+        }
     }
 }
 
