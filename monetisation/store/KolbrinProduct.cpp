@@ -2,15 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <utility>
 
-namespace lm {
+#include "services/analytics/AnalyticsParams.h"
 
-double PriceAsDecimal(float price) {
-    const std::string text = fmt::format("{}", price);
-    return std::strtod(text.c_str(), nullptr);
-}
+namespace lm {
 
 KolbrinProduct::KolbrinProduct(const KolbrinBuilderProduct& entry) {
     ProductDefinition.id = entry.Id;
@@ -22,7 +18,7 @@ KolbrinProduct::KolbrinProduct(const KolbrinBuilderProduct& entry) {
     ProductMetadata.localizedTitle = entry.Name;
     ProductMetadata.localizedDescription = entry.Description;
     ProductMetadata.isoCurrencyCode = "USD";
-    ProductMetadata.localizedPrice = PriceAsDecimal(entry.DefaultPrice);
+    ProductMetadata.localizedPrice = WidenFloat(entry.DefaultPrice);  // 4.99f gives 4.99, not 4.98999...
 }
 
 KolbrinProduct::KolbrinProduct(KolbrinProductDefinition definition, KolbrinProductMetadata metadata)

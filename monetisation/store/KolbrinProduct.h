@@ -42,7 +42,4 @@ public:
     std::string TransactionId;
 };
 
-// A float price as the decimal it reads as (4.99f gives 4.99, not 4.98999...).
-double PriceAsDecimal(float price);
-
 }  // namespace lm

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace lm {
 
@@ -17,6 +18,11 @@ std::string ToText(const AnalyticsValue& v) {
         std::string operator()(const std::string& s) const { return s; }
     };
     return std::visit(V{}, v);
+}
+
+double WidenFloat(float f) {
+    const std::string text = fmt::format("{}", f);
+    return std::strtod(text.c_str(), nullptr);
 }
 
 AnalyticsParams::AnalyticsParams(std::initializer_list<Entry> entries) {

@@ -20,6 +20,8 @@ inline bool IsNull(const AnalyticsValue& v) { return std::holds_alternative<std:
 // The ordinary text form: ints as decimal digits, floats and doubles as their
 // shortest round-trip text, bools as "True"/"False", null as "null".
 std::string ToText(const AnalyticsValue& v);
+// A float as the double of its shortest decimal text (0.99f gives 0.99).
+double WidenFloat(float f);
 
 class AnalyticsParams {
 public:

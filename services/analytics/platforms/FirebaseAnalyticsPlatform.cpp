@@ -22,7 +22,7 @@ std::vector<IFirebaseAnalyticsService::Parameter> FirebaseAnalyticsPlatform::ToF
         std::optional<Value> operator()(std::monostate) const { return std::nullopt; }
         std::optional<Value> operator()(std::int32_t i) const { return Value(std::int64_t{i}); }
         std::optional<Value> operator()(std::int64_t i) const { return Value(i); }
-        std::optional<Value> operator()(float f) const { return Value(static_cast<double>(f)); }
+        std::optional<Value> operator()(float f) const { return Value(WidenFloat(f)); }
         std::optional<Value> operator()(double d) const { return Value(d); }
         std::optional<Value> operator()(bool b) const { return Value(std::int64_t{b ? 1 : 0}); }
         std::optional<Value> operator()(const std::string& s) const { return Value(s); }

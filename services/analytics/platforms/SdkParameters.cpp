@@ -8,7 +8,7 @@ engine::sdk::SdkParameters ToSdkParameters(const AnalyticsParams& parameters) {
         SdkValue operator()(std::monostate) const { return SdkValue(); }
         SdkValue operator()(std::int32_t i) const { return SdkValue(std::int64_t{i}); }
         SdkValue operator()(std::int64_t i) const { return SdkValue(i); }
-        SdkValue operator()(float f) const { return SdkValue(static_cast<double>(f)); }
+        SdkValue operator()(float f) const { return SdkValue(WidenFloat(f)); }
         SdkValue operator()(double d) const { return SdkValue(d); }
         SdkValue operator()(bool b) const { return SdkValue(b); }
         SdkValue operator()(const std::string& s) const { return SdkValue(s); }
