@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdint>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -17,7 +16,6 @@ struct State {
     std::string adid;
     std::optional<Attribution> attribution;
     std::optional<Attribution> scripted = Attribution{"Organic", "Organic", "", ""};
-    std::uint64_t generation = 0;
 };
 State& S() {
     static State s;
@@ -63,9 +61,7 @@ void Adjust::InitSdk(const Config& config) {
     StandInLog::Append(kLogFile, record);
 
     // The service answers the install's first session on the next frame.
-    const auto generation = S().generation;
-    MainThreadQueue::Post([generation] {
-        if (generation != S().generation || !S().started) return;
+    MainThreadQueue::Post([] {
         S().adid = NewAdid();
         S().attribution = S().scripted;
         if (S().attribution)
@@ -119,13 +115,5 @@ std::string Adjust::GetAdid() { return S().adid; }
 std::optional<Attribution> Adjust::GetAttribution() { return S().attribution; }
 
 void Adjust::ScriptAttribution(std::optional<Attribution> attribution) { S().scripted = std::move(attribution); }
-
-void Adjust::Restart() {
-    const auto generation = S().generation + 1;
-    auto scripted = S().scripted;
-    S() = State{};
-    S().generation = generation;
-    S().scripted = std::move(scripted);
-}
 
 }  // namespace engine::sdk::adjust

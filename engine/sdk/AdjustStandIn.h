@@ -90,8 +90,6 @@ public:
     // What the service answers to the next start (by default an organic
     // install); nullopt makes it never answer.
     static void ScriptAttribution(std::optional<Attribution> attribution);
-    // Drops the in-memory state, as a new process would start.
-    static void Restart();
 };
 
 }  // namespace engine::sdk::adjust

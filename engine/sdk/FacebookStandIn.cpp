@@ -1,7 +1,5 @@
 #include "engine/sdk/FacebookStandIn.h"
 
-#include <cstdint>
-
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 
@@ -9,10 +7,7 @@ namespace engine::sdk::facebook {
 namespace {
 struct State {
     bool initialized = false;
-    bool initStarted = false;
-    bool autoLog = false;
     std::string appId;
-    std::uint64_t generation = 0;
 };
 State& S() {
     static State s;
@@ -23,10 +18,7 @@ State& S() {
 bool FB::IsInitialized() { return S().initialized; }
 
 void FB::Init(std::function<void()> onInitComplete) {
-    S().initStarted = true;
-    const auto generation = S().generation;
-    MainThreadQueue::Post([generation, done = std::move(onInitComplete)] {
-        if (generation != S().generation) return;
+    MainThreadQueue::Post([done = std::move(onInitComplete)] {
         if (!S().initialized) {
             S().initialized = true;
             StandInLog::Append(kLogFile, {{"op", "init"}, {"app_id", S().appId}});
@@ -44,7 +36,6 @@ void FB::ActivateApp() {
 }
 
 void FB::SetAutoLogAppEventsEnabled(bool enabled) {
-    S().autoLog = enabled;
     StandInLog::Append(kLogFile, {{"op", "auto_log_app_events"}, {"enabled", enabled}});
 }
 
@@ -61,13 +52,5 @@ void FB::LogAppEvent(const std::string& name, std::optional<float> valueToSum, c
 
 const std::string& FB::AppId() { return S().appId; }
 void FB::SetAppId(std::string appId) { S().appId = std::move(appId); }
-
-void FB::Restart() {
-    const auto generation = S().generation + 1;
-    auto appId = S().appId;
-    S() = State{};
-    S().generation = generation;
-    S().appId = std::move(appId);
-}
 
 }  // namespace engine::sdk::facebook

@@ -31,9 +31,6 @@ public:
     // The app id of the SDK's settings (configuration; empty unless set).
     static const std::string& AppId();
     static void SetAppId(std::string appId);
-
-    // Drops the in-memory state, as a new process would start.
-    static void Restart();
 };
 
 }  // namespace engine::sdk::facebook

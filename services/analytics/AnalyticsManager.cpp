@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <set>
 #include <utility>
@@ -12,7 +13,7 @@
 #include "engine/core/NamedEnum.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "services/analytics/AnalyticsServices.h"
+#include "services/analytics/backend/AnalyticsServices.h"
 #include "services/analytics/AnalyticsTools.h"
 #include "services/analytics/HeldCalls.h"
 #include "services/analytics/IAttributionPlatform.h"
@@ -82,7 +83,8 @@ struct State {
 struct Registrations {
     std::function<void()> hook;
     std::map<AnalyticPlatforms, AnalyticsManager::PlatformFactory> factories;
-    std::uint64_t generation = 0;
+    // Bumped by ResetState; read by the tracked impressions on any thread.
+    std::atomic<std::uint64_t> generation{0};
 };
 
 State& S() {
@@ -196,11 +198,11 @@ void AnalyticsManager::Initialize() {
         return;
     }
     auto remaining = std::make_shared<std::size_t>(adapters.size());
-    const auto generation = R().generation;
+    const std::uint64_t generation = R().generation.load();
     for (auto& [flag, adapter] : adapters) {
         auto answered = std::make_shared<bool>(false);
         adapter->Initialize([flag = flag, remaining, answered, generation](bool started) {
-            if (*answered || generation != R().generation) return;
+            if (*answered || generation != R().generation.load()) return;
             *answered = true;
             if (!started) {
                 engine::Log::Error("[AnalyticsManager] {} did not start and is left out", AnalyticPlatformName(flag));
@@ -357,9 +359,9 @@ void AnalyticsManager::Send(EventParams record, const std::shared_ptr<OnceMark>&
 
     IAnalyticsPlatform::TakenCallback taken;
     if (once) {
-        const auto generation = R().generation;
+        const std::uint64_t generation = R().generation.load();
         taken = [once, generation] {
-            if (once->done || generation != R().generation) return;
+            if (once->done || generation != R().generation.load()) return;
             once->done = true;
             PlayerPrefs::SetInt(once->key, 1);
             if (once->flush) PlayerPrefs::Save();
@@ -472,9 +474,9 @@ void AnalyticsManager::TrackImpression(AdType adType, const std::shared_ptr<AdIn
     // everything else on the main thread.
     auto record = std::make_shared<AdInfo>(*adInfo);
     if (record->Revenue() < 0.0) record->SetRevenue(0.0);
-    const auto generation = R().generation;
+    const std::uint64_t generation = R().generation.load();
     engine::MainThreadQueue::Post([adType, record, placement, generation] {
-        if (generation != R().generation) return;
+        if (generation != R().generation.load()) return;
         auto additional = Evaluate(S().ads);
         if (adType == AdType::Rewarded && !S().adsRewarded.empty()) {
             if (!additional) additional.emplace();

@@ -10,7 +10,7 @@
 #include "runtime/CoroutineManager.h"
 #include "services/analytics/AdjustKeys.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsServices.h"
+#include "services/analytics/backend/AnalyticsServices.h"
 #include "services/analytics/AnalyticsTools.h"
 
 namespace lm {

@@ -14,8 +14,8 @@
 #include "services/analytics/HeldCalls.h"
 #include "services/analytics/IAnalyticsPlatform.h"
 #include "services/analytics/IAttributionPlatform.h"
-#include "services/analytics/IFirebaseAnalyticsService.h"
-#include "services/analytics/IFirebaseMessagingService.h"
+#include "services/analytics/backend/IFirebaseAnalyticsService.h"
+#include "services/analytics/backend/IFirebaseMessagingService.h"
 
 namespace lm {
 

@@ -10,7 +10,7 @@
 
 #include "services/analytics/HeldCalls.h"
 #include "services/analytics/IAnalyticsPlatform.h"
-#include "services/analytics/IFirebaseAnalyticsService.h"
+#include "services/analytics/backend/IFirebaseAnalyticsService.h"
 
 namespace lm {
 

@@ -17,8 +17,8 @@
 #include "engine/core/Log.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/IAnalyticsPlatform.h"
-#include "services/analytics/IFirebaseAnalyticsService.h"
-#include "services/analytics/IFirebaseMessagingService.h"
+#include "services/analytics/backend/IFirebaseAnalyticsService.h"
+#include "services/analytics/backend/IFirebaseMessagingService.h"
 
 namespace lm {
 inline void PrintTo(const AnalyticsValue& v, std::ostream* os) {

@@ -15,7 +15,7 @@
 #include "AnalyticsTestSupport.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsServices.h"
+#include "services/analytics/backend/AnalyticsServices.h"
 #include "services/analytics/AnalyticsTools.h"
 #include "support/TestEnv.h"
 

@@ -15,7 +15,7 @@
 #include "engine/sdk/StandInLog.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "services/analytics/AnalyticsServices.h"
+#include "services/analytics/backend/AnalyticsServices.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "services/analytics/AnalyticsServices.h"
+#include "services/analytics/backend/AnalyticsServices.h"
 
 #include <utility>
 

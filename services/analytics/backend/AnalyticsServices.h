@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "services/analytics/IFirebaseAnalyticsService.h"
-#include "services/analytics/IFirebaseMessagingService.h"
-#include "services/analytics/IStorePurchaseRecords.h"
+#include "services/analytics/backend/IFirebaseAnalyticsService.h"
+#include "services/analytics/backend/IFirebaseMessagingService.h"
+#include "services/analytics/backend/IStorePurchaseRecords.h"
 
 namespace lm {
 
