@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -72,7 +74,7 @@ TEST(FirebaseAdapter, DropsTheOldestHeldCallBeyondAThousand) {
     auto service = std::make_shared<FakeFirebaseAnalytics>();
     lm::FirebaseAnalyticsPlatform adapter(service);
     adapter.Initialize({});
-    for (int i = 0; i < 1001; ++i) adapter.LogEvent("e" + std::to_string(i), P{}, {});
+    for (int i = 0; i < 1001; ++i) adapter.LogEvent(fmt::format("e{}", i), P{}, {});
     EXPECT_EQ(adapter.HeldCount(), 1000u);
     EXPECT_TRUE(log.Contains("dropped the oldest, e0", engine::LogLevel::Warning));
     service->MakeFullReady();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -88,7 +90,7 @@ TEST(AnalyticsHub, HeldEventsAreReplayedInOrderWithTheDefaultsOfTheirReplay) {
 TEST(AnalyticsHub, HoldsAtMostAThousandEventsAndDropsTheOldestWithALogLine) {
     lmtest::LogCapture log;
     Hub hub;
-    for (int i = 0; i < 1002; ++i) AM::LogEvent("e" + std::to_string(i), P{}, AnalyticPlatforms::Firebase, true);
+    for (int i = 0; i < 1002; ++i) AM::LogEvent(fmt::format("e{}", i), P{}, AnalyticPlatforms::Firebase, true);
     EXPECT_EQ(AM::HeldEventCount(), 1000u);
     EXPECT_TRUE(log.Contains("dropped the oldest, e0", engine::LogLevel::Warning));
     EXPECT_TRUE(log.Contains("dropped the oldest, e1", engine::LogLevel::Warning));
