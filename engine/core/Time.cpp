@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include <cmath>
 #include <ctime>
 #include <mutex>
 
@@ -58,7 +59,9 @@ void Time::BeginFrame(float unscaledDelta) {
 }
 
 void Time::SetDriven(bool driven) {
-    if (driven && !T().driven) T().drivenReal = realtimeSinceStartup();
+    // Start on a whole multiple of 1/1024 s, so driven frame times that are
+    // binary fractions (0.25, 0.5) add up exactly.
+    if (driven && !T().driven) T().drivenReal = std::floor(realtimeSinceStartup() * 1024.0) / 1024.0;
     T().driven = driven;
 }
 bool Time::Driven() { return T().driven; }

@@ -17,7 +17,8 @@
 #include "engine/io/AppFolders.h"
 #include "engine/native/Connectivity.h"
 #include "engine/sdk/NextFrame.h"
-#include "engine/sdk/ServiceLog.h"
+#include "engine/json/Json.h"
+#include "engine/sdk/StandInLog.h"
 
 namespace engine::sdk::firebase {
 namespace {
@@ -64,7 +65,7 @@ void Later(std::function<void()> action) {
     });
 }
 
-void Record(Json record) { ServiceLog::Append(kLogFile, std::move(record)); }
+void Record(const Json& record) { StandInLog::Append(kLogFile, OrderedJson(record)); }
 
 std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::UtcNow().time_since_epoch()).count();

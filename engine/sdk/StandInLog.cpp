@@ -52,6 +52,10 @@ std::string StandInLog::PathOf(std::string_view file) {
 }
 
 bool StandInLog::Append(std::string_view file, const OrderedJson& record) {
+    if (file.empty() || file.find('/') != std::string_view::npos || file == "." || file == "..") {
+        Log::Error("[StandInLog] bad log name '{}'", file);
+        return false;
+    }
     const fs::path path = PathOf(file);
     if (!AppFolders::MakePrivateDir(path.parent_path().string())) return false;
 
@@ -65,7 +69,7 @@ bool StandInLog::Append(std::string_view file, const OrderedJson& record) {
     }
     const std::string text = line.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         Log::Error("[StandInLog] cannot open '{}': {}", path.string(), std::strerror(errno));
         return false;

@@ -1,6 +1,6 @@
 #pragma once
-// What the desktop stand-ins of the attribution, social-network and engine
-// analytics services would send, written as JSON lines to
+// What the desktop stand-ins of outside services (Firebase, attribution,
+// social network, engine analytics) would send, written as JSON lines to
 // <persistent-data>/logs/<file> so a person can read what the game reports.
 // The folder and the files are readable by their user only. Each line is one
 // JSON object that starts with "time_ms" (the wall clock's Unix milliseconds).

@@ -11,7 +11,8 @@
 #include "engine/native/Connectivity.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/Firebase.h"
-#include "engine/sdk/ServiceLog.h"
+#include "engine/json/Json.h"
+#include "engine/sdk/StandInLog.h"
 #include "services/startup/AndroidFirebasePerformance.h"
 #include "services/startup/CrashlyticsManager.h"
 #include "services/startup/FirebaseManager.h"
@@ -36,8 +37,8 @@ void SetOnline(bool online) { engine::native::SetConnectivity(std::make_shared<F
 
 std::vector<engine::Json> Records(const std::string& service, const std::string& op) {
     std::vector<engine::Json> out;
-    for (auto& l : engine::sdk::ServiceLog::Read(fb::kLogFile))
-        if (l["service"] == service && l["op"] == op) out.push_back(l);
+    for (auto& l : engine::sdk::StandInLog::Read(fb::kLogFile))
+        if (l["service"] == service && l["op"] == op) out.push_back(engine::Json::parse(l.dump()));
     return out;
 }
 
@@ -207,7 +208,7 @@ TEST(Performance, TheMockupKeepsTraceStartsAndTheLastNetworkMetrics) {
     EXPECT_TRUE(m.back().stop);
     EXPECT_EQ(m.back().url, "https://a/39");
     EXPECT_EQ(m.back().responseSize, 39);
-    EXPECT_TRUE(engine::sdk::ServiceLog::Read(fb::kLogFile).empty());  // nothing is sent
+    EXPECT_TRUE(engine::sdk::StandInLog::Read(fb::kLogFile).empty());  // nothing is sent
 }
 
 TEST(Performance, TheDevicePlatformReportsTracesThroughTheService) {

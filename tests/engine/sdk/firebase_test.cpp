@@ -8,11 +8,12 @@
 #include "engine/io/AppFolders.h"
 #include "engine/native/Connectivity.h"
 #include "engine/sdk/Firebase.h"
-#include "engine/sdk/ServiceLog.h"
+#include "engine/json/Json.h"
+#include "engine/sdk/StandInLog.h"
 #include "support/TestEnv.h"
 
 namespace fb = engine::sdk::firebase;
-using engine::sdk::ServiceLog;
+using engine::sdk::StandInLog;
 
 namespace {
 struct FixedConnectivity : engine::native::IConnectivity {
@@ -26,7 +27,11 @@ struct FixedConnectivity : engine::native::IConnectivity {
 
 void SetOnline(bool online) { engine::native::SetConnectivity(std::make_shared<FixedConnectivity>(online)); }
 
-std::vector<engine::Json> Lines() { return ServiceLog::Read(fb::kLogFile); }
+std::vector<engine::Json> Lines() {
+    std::vector<engine::Json> out;
+    for (const auto& l : StandInLog::Read(fb::kLogFile)) out.push_back(engine::Json::parse(l.dump()));
+    return out;
+}
 
 unsigned Mode(const std::string& path) {
     struct stat st{};
@@ -105,7 +110,7 @@ TEST(FirebaseStandIn, AnalyticsWritesWhatTheServiceReceivesToAPrivateFile) {
 
     const std::string folder = engine::AppFolders::PersistentDataPath() + "/logs";
     EXPECT_EQ(Mode(folder), 0700u);
-    EXPECT_EQ(Mode(ServiceLog::PathOf(fb::kLogFile)), 0600u);
+    EXPECT_EQ(Mode(StandInLog::PathOf(fb::kLogFile)), 0600u);
 }
 
 TEST(FirebaseStandIn, ConfigValuesReadAsNumbersOnlyWhenTheWholeTextIsOne) {
@@ -263,7 +268,7 @@ TEST(FirebaseStandIn, MessagingTokenIsStablePerInstallAndNeverLogged) {
     fb::Messaging::GetTokenAsync([&](std::optional<std::string> t) { later = t; });
     lmtest::RunFrames(1);
     EXPECT_EQ(later, token);  // the same install keeps its token
-    EXPECT_EQ(lmtest::ReadFile(ServiceLog::PathOf(fb::kLogFile)).find(token), std::string::npos);
+    EXPECT_EQ(lmtest::ReadFile(StandInLog::PathOf(fb::kLogFile)).find(token), std::string::npos);
 }
 
 TEST(FirebaseStandIn, RestartDropsCompletionsStillWaiting) {
