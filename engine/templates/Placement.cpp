@@ -1,67 +1,55 @@
 #include "engine/templates/Placement.h"
 
-#include <cmath>
-#include <numbers>
+#include "engine/canvas/RectTransform.h"
 
 namespace engine::templates {
 namespace {
-Vec3 Rotate(Vec3 v, float degrees) {
-    const double r = degrees * std::numbers::pi / 180.0;
-    const double c = std::cos(r), s = std::sin(r);
-    return {static_cast<float>(c * v.x - s * v.y), static_cast<float>(s * v.x + c * v.y), v.z};
-}
-// World placement of the object's parent chain above obj (not obj itself).
-void ParentWorld(const Object& obj, Vec3& pos, float& rot) {
-    pos = {};
-    rot = 0.0f;
-    if (const Object* p = obj.Parent()) {
-        pos = Placement::WorldPositionOf(*p);
-        rot = Placement::WorldRotationOf(*p);
-    }
-}
+// The RectTransform on obj or on its nearest ancestor that has one.
+RectTransform* Placed(const Object* obj) { return obj ? obj->GetComponentInParent<RectTransform>(true) : nullptr; }
 }  // namespace
 
-Vec3 Placement::WorldPositionOf(const Object& obj) {
-    Vec3 parentPos;
-    float parentRot;
-    ParentWorld(obj, parentPos, parentRot);
-    const auto* own = obj.GetComponent<Placement>();
-    if (!own) return parentPos;
-    Vec3 r = Rotate(own->localPosition, parentRot);
-    return {parentPos.x + r.x, parentPos.y + r.y, parentPos.z + r.z};
+void IPlacementHook::SetParent(Object& obj, Object* parent, bool worldPositionStays) {
+    if (!worldPositionStays) {
+        obj.SetParent(parent);
+        return;
+    }
+    const Vec3 position = WorldPosition(obj);
+    const float rotation = WorldRotation(obj);
+    obj.SetParent(parent);
+    SetWorldPosition(obj, position);
+    SetWorldRotation(obj, rotation);
 }
 
-float Placement::WorldRotationOf(const Object& obj) {
-    float rot = 0.0f;
-    for (const Object* o = &obj; o; o = o->Parent())
-        if (const auto* p = o->GetComponent<Placement>()) rot += p->localRotation;
-    return rot;
+Vec3 RectTransformPlacementHook::WorldPosition(const Object& obj) const {
+    const RectTransform* rt = Placed(&obj);
+    if (!rt) return {};
+    const Vec2 p = rt->position();
+    return {p.x, p.y, 0.0f};
 }
 
-Vec3 Placement::WorldPosition() const { return WorldPositionOf(GetObject()); }
-float Placement::WorldRotation() const { return WorldRotationOf(GetObject()); }
-
-void Placement::SetWorldPosition(Vec3 world) {
-    Vec3 parentPos;
-    float parentRot;
-    ParentWorld(GetObject(), parentPos, parentRot);
-    localPosition = Rotate({world.x - parentPos.x, world.y - parentPos.y, world.z - parentPos.z}, -parentRot);
+float RectTransformPlacementHook::WorldRotation(const Object& obj) const {
+    const RectTransform* rt = Placed(&obj);
+    return rt ? rt->worldRotationZ() : 0.0f;
 }
 
-void Placement::SetWorldRotation(float degrees) {
-    Vec3 parentPos;
-    float parentRot;
-    ParentWorld(GetObject(), parentPos, parentRot);
-    localRotation = degrees - parentRot;
+void RectTransformPlacementHook::SetWorldPosition(Object& obj, Vec3 world) {
+    obj.GetOrAddComponent<RectTransform>()->SetPosition({world.x, world.y});
 }
 
-Vec3 PlacementComponentHook::WorldPosition(const Object& obj) const { return Placement::WorldPositionOf(obj); }
-float PlacementComponentHook::WorldRotation(const Object& obj) const { return Placement::WorldRotationOf(obj); }
-void PlacementComponentHook::SetWorldPosition(Object& obj, Vec3 world) {
-    obj.GetOrAddComponent<Placement>()->SetWorldPosition(world);
+void RectTransformPlacementHook::SetWorldRotation(Object& obj, float degrees) {
+    obj.GetOrAddComponent<RectTransform>()->SetWorldRotationZ(degrees);
 }
-void PlacementComponentHook::SetWorldRotation(Object& obj, float degrees) {
-    obj.GetOrAddComponent<Placement>()->SetWorldRotation(degrees);
+
+void RectTransformPlacementHook::SetParent(Object& obj, Object* parent, bool worldPositionStays) {
+    auto* rt = obj.GetComponent<RectTransform>();
+    if (!rt) {
+        obj.SetParent(parent);
+        return;
+    }
+    // Placement is relative to the nearest rectangle above; objects without
+    // one in between do not change it.
+    rt->SetParent(Placed(parent), worldPositionStays);
+    if (obj.Parent() != parent) obj.SetParent(parent);
 }
 
 }  // namespace engine::templates

@@ -10,7 +10,7 @@ namespace engine::templates {
 namespace {
 struct State {
     std::map<std::string, TemplateRegistry::Builder> builders;
-    std::shared_ptr<IPlacementHook> hook = std::make_shared<PlacementComponentHook>();
+    std::shared_ptr<IPlacementHook> hook = std::make_shared<RectTransformPlacementHook>();
 };
 State& S() {
     static State s;
@@ -41,7 +41,7 @@ std::vector<std::string> TemplateRegistry::Names() {
 void TemplateRegistry::Clear() { S().builders.clear(); }
 
 void TemplateRegistry::SetPlacementHook(std::shared_ptr<IPlacementHook> hook) {
-    S().hook = hook ? std::move(hook) : std::make_shared<PlacementComponentHook>();
+    S().hook = hook ? std::move(hook) : std::make_shared<RectTransformPlacementHook>();
 }
 IPlacementHook& TemplateRegistry::PlacementHook() { return *S().hook; }
 
@@ -77,13 +77,7 @@ Object* TemplateRegistry::Instantiate(const std::string& name, const Request& re
     const bool active = root->ActiveSelf();
     root->SetActive(false);
     IPlacementHook& hook = PlacementHook();
-    const Vec3 ownPosition = hook.WorldPosition(*root);
-    const float ownRotation = hook.WorldRotation(*root);
-    root->SetParent(request.parent);
-    if (request.parent && request.worldPositionStays) {
-        hook.SetWorldPosition(*root, ownPosition);
-        hook.SetWorldRotation(*root, ownRotation);
-    }
+    hook.SetParent(*root, request.parent, request.parent && request.worldPositionStays);
     if (request.position) hook.SetWorldPosition(*root, *request.position);
     if (request.rotation) hook.SetWorldRotation(*root, *request.rotation);
     Object::DestroyImmediate(holder);

@@ -40,7 +40,7 @@ public:
     struct Request {
         Object* parent = nullptr;          // nullptr: a root of the active scene
         bool worldPositionStays = false;   // keep the template's own placement as the world placement
-        std::optional<Vec3> position;      // then moved to this world position
+        std::optional<Vec3> position;      // then moved to this world position (x, y on the canvas)
         std::optional<float> rotation;     // and given this world rotation
         // Runs on the placed copy while it is still inactive (injection before Awake).
         std::function<void(Object& copy)> beforeActivate;

@@ -12,10 +12,11 @@
 //   Tweens::Kill(component);  // every top-level tween keyed by it
 //
 // Ready-made tweens of a component's values are thin functions over To(),
-// with the component as the target:
+// with the component as the target; those of canvas values are in
+// CanvasShortcuts.h (engine::tween::DOFade, DOAnchorPos, ...):
 //
-//   Tweener<float> FadeAlpha(CanvasGroup* g, float to, float d) {
-//       return Tweens::To<float>([g] { return g->Alpha(); }, [g](float v) { g->SetAlpha(v); }, to, d)
+//   Tweener<float> DOFade(CanvasGroup* g, float to, float d) {
+//       return Tweens::To<float>([g] { return g->alpha(); }, [g](float v) { g->SetAlpha(v); }, to, d)
 //           .SetTarget(g);
 //   }
 

@@ -6,150 +6,144 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/UIFactory.h"
 #include "engine/core/Object.h"
 #include "runtime/extensions/TransformExtensions.h"
 
+using engine::RectTransform;
+using engine::UIFactory;
+using engine::Vec2;
+using engine::Vec3;
 using lm::TransformExtensions;
 
 namespace {
-struct V2 {
-    float x = 0, y = 0;
-    bool operator==(const V2&) const = default;
-};
-struct V3 {
-    float x = 0, y = 0, z = 0;
-    bool operator==(const V3&) const = default;
-};
+// A 400 x 300 parent moved away from the origin, and a 100 x 50 child at its
+// centre with point anchors and the pivot in the middle.
+RectTransform* MakeChild() {
+    RectTransform* parent = UIFactory::CreateObject("Parent");
+    parent->SetSizeDelta({400, 300});
+    parent->SetAnchoredPosition({1000, 500});
+    RectTransform* child = UIFactory::CreateObject("Child", parent);
+    child->SetSizeDelta({100, 50});
+    return child;
+}
 
-// A UI rectangle with point anchors: offsets and local position follow from
-// the anchored position, size delta and pivot, as a layout rectangle does.
-struct FakeRect {
-    V2 _anchorMin{0.5f, 0.5f}, _anchorMax{0.5f, 0.5f}, _pivot{0.5f, 0.5f}, _anchored{}, _sizeDelta{100, 50};
-    V2 anchorMin() const { return _anchorMin; }
-    V2 anchorMax() const { return _anchorMax; }
-    V2 pivot() const { return _pivot; }
-    V2 anchoredPosition() const { return _anchored; }
-    V2 sizeDelta() const { return _sizeDelta; }
-    V2 size() const { return _sizeDelta; }
-    V2 offsetMin() const { return {_anchored.x - _pivot.x * _sizeDelta.x, _anchored.y - _pivot.y * _sizeDelta.y}; }
-    V2 offsetMax() const {
-        return {_anchored.x + (1 - _pivot.x) * _sizeDelta.x, _anchored.y + (1 - _pivot.y) * _sizeDelta.y};
-    }
-    V2 localPosition() const { return _anchored; }  // parent of zero size at the origin
-    void SetAnchorMin(V2 v) { _anchorMin = v; }
-    void SetAnchorMax(V2 v) { _anchorMax = v; }
-    void SetPivot(V2 v) { _pivot = v; }
-    void SetAnchoredPosition(V2 v) { _anchored = v; }
-    void SetSizeDelta(V2 v) { _sizeDelta = v; }
-    void SetLocalPosition(V2 v) { _anchored = v; }
-    void SetOffsetMin(V2 v) {
-        V2 max = offsetMax();
-        _sizeDelta = {max.x - v.x, max.y - v.y};
-        _anchored = {v.x + _pivot.x * _sizeDelta.x, v.y + _pivot.y * _sizeDelta.y};
-    }
-    void SetOffsetMax(V2 v) {
-        V2 min = offsetMin();
-        _sizeDelta = {v.x - min.x, v.y - min.y};
-        _anchored = {min.x + _pivot.x * _sizeDelta.x, min.y + _pivot.y * _sizeDelta.y};
-    }
-    // World position of the pivot, screen-left-bottom at (0, 0).
-    V2 position() const { return _anchored; }
-    void SetPosition(V2 v) { _anchored = v; }
-    // Lower-left corner in the parent, to check the rectangle stays in place.
-    V2 Corner() const { return offsetMin(); }
-};
-
-struct FakeNode {
-    V3 _local{1, 2, 3}, _world{10, 20, 30}, _scale{1, 1, 1};
-    V3 localPosition() const { return _local; }
-    V3 position() const { return _world; }
-    V3 localScale() const { return _scale; }
-    void SetLocalPosition(V3 v) { _local = v; }
-    void SetPosition(V3 v) { _world = v; }
-    void SetLocalScale(V3 v) { _scale = v; }
-};
-
-struct FlatNode {  // a placement with two scale axes only
-    V2 _scale{1, 1};
-    V2 localScale() const { return _scale; }
-    void SetLocalScale(V2 v) { _scale = v; }
-};
+void ExpectNear(Vec2 a, Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3);
+    EXPECT_NEAR(a.y, b.y, 1e-3);
+}
 }  // namespace
 
 TEST(TransformExtensions, RectSettersChangeOneComponent) {
     struct Case {
         const char* name;
-        std::function<void(FakeRect&)> apply;
-        std::function<bool(const FakeRect&)> check;
+        std::function<void(RectTransform&)> apply;
+        std::function<bool(const RectTransform&)> check;
     };
     const std::vector<Case> cases{
-        {"SetWidthDelta", [](FakeRect& r) { TransformExtensions::SetWidthDelta(r, 7); },
-         [](const FakeRect& r) { return r._sizeDelta == V2{7, 50}; }},
-        {"SetHeightDelta", [](FakeRect& r) { TransformExtensions::SetHeightDelta(r, 8); },
-         [](const FakeRect& r) { return r._sizeDelta == V2{100, 8}; }},
-        {"SetAnchorPositionX", [](FakeRect& r) { TransformExtensions::SetAnchorPositionX(r, 3); },
-         [](const FakeRect& r) { return r._anchored == V2{3, 0}; }},
-        {"SetAnchorPositionY", [](FakeRect& r) { TransformExtensions::SetAnchorPositionY(r, -4); },
-         [](const FakeRect& r) { return r._anchored == V2{0, -4}; }},
-        {"SetAnchorMinX", [](FakeRect& r) { TransformExtensions::SetAnchorMinX(r, 0); },
-         [](const FakeRect& r) { return r._anchorMin == V2{0, 0.5f} && r._anchorMax == V2{0.5f, 0.5f}; }},
-        {"SetAnchorMaxY", [](FakeRect& r) { TransformExtensions::SetAnchorMaxY(r, 1); },
-         [](const FakeRect& r) { return r._anchorMax == V2{0.5f, 1} && r._anchorMin == V2{0.5f, 0.5f}; }},
-        {"SetAnchorMinMaxX", [](FakeRect& r) { TransformExtensions::SetAnchorMinMaxX(r, 1); },
-         [](const FakeRect& r) { return r._anchorMin == V2{1, 0.5f} && r._anchorMax == V2{1, 0.5f}; }},
-        {"SetAnchorMinMaxY", [](FakeRect& r) { TransformExtensions::SetAnchorMinMaxY(r, 0); },
-         [](const FakeRect& r) { return r._anchorMin == V2{0.5f, 0} && r._anchorMax == V2{0.5f, 0}; }},
-        {"SetLeft", [](FakeRect& r) { TransformExtensions::SetLeft(r, 10); },
-         [](const FakeRect& r) { return r.offsetMin().x == 10 && r.offsetMax() == V2{50, 25}; }},
-        {"SetBottom", [](FakeRect& r) { TransformExtensions::SetBottom(r, 5); },
-         [](const FakeRect& r) { return r.offsetMin().y == 5 && r.offsetMax() == V2{50, 25}; }},
-        {"SetRight", [](FakeRect& r) { TransformExtensions::SetRight(r, 10); },
-         [](const FakeRect& r) { return r.offsetMax().x == -10 && r.offsetMin() == V2{-50, -25}; }},
-        {"SetTop", [](FakeRect& r) { TransformExtensions::SetTop(r, 10); },
-         [](const FakeRect& r) { return r.offsetMax().y == -10 && r.offsetMin() == V2{-50, -25}; }},
+        {"SetWidthDelta", [](RectTransform& r) { TransformExtensions::SetWidthDelta(r, 7); },
+         [](const RectTransform& r) { return r.sizeDelta() == Vec2{7, 50}; }},
+        {"SetHeightDelta", [](RectTransform& r) { TransformExtensions::SetHeightDelta(r, 8); },
+         [](const RectTransform& r) { return r.sizeDelta() == Vec2{100, 8}; }},
+        {"SetAnchorPositionX", [](RectTransform& r) { TransformExtensions::SetAnchorPositionX(r, 3); },
+         [](const RectTransform& r) { return r.anchoredPosition() == Vec2{3, 0}; }},
+        {"SetAnchorPositionY", [](RectTransform& r) { TransformExtensions::SetAnchorPositionY(r, -4); },
+         [](const RectTransform& r) { return r.anchoredPosition() == Vec2{0, -4}; }},
+        {"SetAnchorMinX", [](RectTransform& r) { TransformExtensions::SetAnchorMinX(r, 0); },
+         [](const RectTransform& r) { return r.anchorMin() == Vec2{0, 0.5f} && r.anchorMax() == Vec2{0.5f, 0.5f}; }},
+        {"SetAnchorMaxY", [](RectTransform& r) { TransformExtensions::SetAnchorMaxY(r, 1); },
+         [](const RectTransform& r) { return r.anchorMax() == Vec2{0.5f, 1} && r.anchorMin() == Vec2{0.5f, 0.5f}; }},
+        {"SetAnchorMinMaxX", [](RectTransform& r) { TransformExtensions::SetAnchorMinMaxX(r, 1); },
+         [](const RectTransform& r) { return r.anchorMin() == Vec2{1, 0.5f} && r.anchorMax() == Vec2{1, 0.5f}; }},
+        {"SetAnchorMinMaxY", [](RectTransform& r) { TransformExtensions::SetAnchorMinMaxY(r, 0); },
+         [](const RectTransform& r) { return r.anchorMin() == Vec2{0.5f, 0} && r.anchorMax() == Vec2{0.5f, 0}; }},
+        {"SetLeft", [](RectTransform& r) { TransformExtensions::SetLeft(r, 10); },
+         [](const RectTransform& r) { return r.offsetMin().x == 10 && r.offsetMax() == Vec2{50, 25}; }},
+        {"SetBottom", [](RectTransform& r) { TransformExtensions::SetBottom(r, 5); },
+         [](const RectTransform& r) { return r.offsetMin().y == 5 && r.offsetMax() == Vec2{50, 25}; }},
+        {"SetRight", [](RectTransform& r) { TransformExtensions::SetRight(r, 10); },
+         [](const RectTransform& r) { return r.offsetMax().x == -10 && r.offsetMin() == Vec2{-50, -25}; }},
+        {"SetTop", [](RectTransform& r) { TransformExtensions::SetTop(r, 10); },
+         [](const RectTransform& r) { return r.offsetMax().y == -10 && r.offsetMin() == Vec2{-50, -25}; }},
     };
     for (const auto& c : cases) {
-        FakeRect r;
-        c.apply(r);
-        EXPECT_TRUE(c.check(r)) << c.name;
+        RectTransform* r = MakeChild();
+        c.apply(*r);
+        EXPECT_TRUE(c.check(*r)) << c.name;
     }
 }
 
-TEST(TransformExtensions, NodeSettersAndScales) {
-    FakeNode n;
-    TransformExtensions::SetLocalPositionX(n, 9);
-    TransformExtensions::SetLocalPositionY(n, 8);
-    EXPECT_EQ(n._local, (V3{9, 8, 3}));
-    TransformExtensions::SetPositionX(n, -1);
-    TransformExtensions::SetPositionY(n, -2);
-    EXPECT_EQ(n._world, (V3{-1, -2, 30}));
+TEST(TransformExtensions, PositionSettersKeepTheOtherAxisInTheirSpace) {
+    RectTransform* r = MakeChild();
+    r->ParentRect()->SetLocalScale({2, 2});
+    r->ParentRect()->SetRotationZ(90);
+    r->SetAnchoredPosition({1, 2});
 
-    TransformExtensions::SetScale2D(n, 2.0f);
-    EXPECT_EQ(n._scale, (V3{2, 2, 1}));
-    TransformExtensions::SetScale2D(n, 3.0f, 4.0f);
-    EXPECT_EQ(n._scale, (V3{3, 4, 1}));
-    TransformExtensions::SetScale2D(n, V2{5, 6});
-    EXPECT_EQ(n._scale, (V3{5, 6, 1}));
-    TransformExtensions::SetScale(n, 0.5f);
-    EXPECT_EQ(n._scale, (V3{0.5f, 0.5f, 0.5f}));
-    TransformExtensions::SetScale(n, 1.0f, 2.0f, 3.0f);
-    EXPECT_EQ(n._scale, (V3{1, 2, 3}));
-    TransformExtensions::SetScale(n, V3{7, 8, 9});
-    EXPECT_EQ(n._scale, (V3{7, 8, 9}));
+    TransformExtensions::SetLocalPositionX(*r, 9);
+    ExpectNear(r->localPosition(), {9, 2});
+    TransformExtensions::SetLocalPositionY(*r, 8);
+    ExpectNear(r->localPosition(), {9, 8});
 
-    FlatNode flat;
-    TransformExtensions::SetScale(flat, 1.0f, 2.0f, 3.0f);
-    EXPECT_EQ(flat._scale, (V2{1, 2}));
+    const Vec2 world = r->position();  // (1000 - 16, 500 + 18) under the turned, scaled parent
+    ExpectNear(world, {984, 518});
+    TransformExtensions::SetPositionX(*r, -1);
+    ExpectNear(r->position(), {-1, world.y});
+    TransformExtensions::SetPositionY(*r, -2);
+    ExpectNear(r->position(), {-1, -2});
+}
+
+TEST(TransformExtensions, Scales) {
+    RectTransform* r = MakeChild();
+    TransformExtensions::SetScale2D(*r, 2.0f);
+    EXPECT_EQ(r->localScale(), (Vec2{2, 2}));
+    TransformExtensions::SetScale2D(*r, 3.0f, 4.0f);
+    EXPECT_EQ(r->localScale(), (Vec2{3, 4}));
+    TransformExtensions::SetScale2D(*r, Vec2{5, 6});
+    EXPECT_EQ(r->localScale(), (Vec2{5, 6}));
+    TransformExtensions::SetScale(*r, 0.5f);
+    EXPECT_EQ(r->localScale(), (Vec2{0.5f, 0.5f}));
+    TransformExtensions::SetScale(*r, 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(r->localScale(), (Vec2{1, 2}));
+    TransformExtensions::SetScale(*r, Vec3{7, 8, 9});
+    EXPECT_EQ(r->localScale(), (Vec2{7, 8}));
 }
 
 TEST(TransformExtensions, SetPivotKeepsTheRectangleInPlace) {
-    FakeRect r;  // 100 x 50 at local position (0, 0), pivot in the middle
-    const V2 corner = r.Corner();
-    TransformExtensions::SetPivot(&r, V2{0, 0});
-    EXPECT_EQ(r.pivot(), (V2{0, 0}));
-    EXPECT_EQ(r.localPosition(), (V2{-50, -25}));
-    EXPECT_EQ(r.Corner(), corner);
-    TransformExtensions::SetPivot(static_cast<FakeRect*>(nullptr), V2{1, 1});  // nothing happens
+    struct Case {
+        const char* name;
+        std::function<void(RectTransform&)> setup;
+    };
+    const std::vector<Case> cases{
+        {"point anchors", [](RectTransform&) {}},
+        {"stretched anchors",
+         [](RectTransform& r) {
+             r.SetAnchors({0.1f, 0.2f}, {0.7f, 0.9f});
+             r.SetSizeDelta({-20, 10});
+         }},
+        {"turned and scaled",
+         [](RectTransform& r) {
+             r.SetRotationZ(30);
+             r.SetLocalScale({2, 0.5f});
+             r.SetAnchoredPosition({15, -5});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform* r = MakeChild();
+        c.setup(*r);
+        const auto corners = r->GetWorldCorners();
+        TransformExtensions::SetPivot(r, Vec2{0, 1});
+        EXPECT_EQ(r->pivot(), (Vec2{0, 1}));
+        const auto after = r->GetWorldCorners();
+        for (int i = 0; i < 4; ++i) ExpectNear(after[i], corners[i]);
+    }
+
+    // With point anchors the local position moves by the size times the pivot change.
+    RectTransform* r = MakeChild();
+    TransformExtensions::SetPivot(r, Vec2{0, 0});
+    ExpectNear(r->localPosition(), {-50, -25});
+    TransformExtensions::SetPivot(nullptr, Vec2{1, 1});  // nothing happens
 }
 
 TEST(TransformExtensions, FindPathWalksChildrenByName) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/UIFactory.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -14,20 +16,29 @@
 
 namespace {
 using engine::Object;
-using engine::templates::Placement;
+using engine::RectTransform;
+using engine::Vec2;
+using engine::Vec3;
 using engine::templates::TemplateRegistry;
-using engine::templates::Vec3;
+
+// Length of the world x axis of the rectangle.
+float WorldScale(const RectTransform& rt) {
+    const engine::Affine2D m = rt.LocalToWorldMatrix();
+    return std::hypot(m.a, m.b);
+}
 
 struct Panel : engine::Component {
     bool childSeenInAwake = false;
-    Vec3 worldInAwake;
+    Vec2 worldInAwake;
     float rotationInAwake = 0;
     int awakes = 0;
     void Awake() override {
         ++awakes;
         childSeenInAwake = GetObject().Find("Body/Label") != nullptr;
-        worldInAwake = Placement::WorldPositionOf(GetObject());
-        rotationInAwake = Placement::WorldRotationOf(GetObject());
+        if (const auto* rt = GetObject().GetComponent<RectTransform>()) {
+            worldInAwake = rt->position();
+            rotationInAwake = rt->worldRotationZ();
+        }
     }
 };
 struct Other : engine::Component {};
@@ -36,16 +47,17 @@ class Templates : public ::testing::Test {
 protected:
     void SetUp() override {
         TemplateRegistry::Register("Windows/Panel", [](Object& root) {
-            auto* p = root.AddComponent<Placement>();
-            p->localPosition = {1, 2, 0};
-            p->localRotation = 30;
+            auto* rt = root.AddComponent<RectTransform>();
+            rt->SetAnchoredPosition({1, 2});
+            rt->SetRotationZ(30);
             root.AddComponent<Panel>();
-            Object::Create("Label", Object::Create("Body", &root));
+            engine::UIFactory::CreateObject("Label", engine::UIFactory::CreateObject("Body", &root));
         });
-        parent = Object::Create("Canvas");
-        auto* pp = parent->AddComponent<Placement>();
-        pp->localPosition = {10, 20, 0};
-        pp->localRotation = 90;
+        RectTransform* prt = engine::UIFactory::CreateObject("Canvas");
+        prt->SetAnchoredPosition({10, 20});
+        prt->SetRotationZ(90);
+        prt->SetLocalScale({2, 2});
+        parent = &prt->GetObject();
         engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
     }
     void TearDown() override {
@@ -57,40 +69,49 @@ protected:
     std::vector<std::string> logs;
 };
 
-void ExpectNear(Vec3 a, Vec3 b) {
+void ExpectNear(Vec2 a, Vec2 b) {
     EXPECT_NEAR(a.x, b.x, 1e-4);
     EXPECT_NEAR(a.y, b.y, 1e-4);
-    EXPECT_NEAR(a.z, b.z, 1e-4);
 }
 
 TEST_F(Templates, SixPlacements) {
     struct Case {
         const char* what;
         std::function<Panel*()> make;
-        bool underParent;
-        Vec3 world;
+        Object* expectedParent;
+        Vec2 world;
         float worldRotation;
+        float worldScale;
     };
-    // The parent sits at (10, 20) turned by 90 degrees; the template's own
-    // placement is (1, 2) turned by 30.
+    // The parent sits at (10, 20), turned by 90 degrees and scaled by 2; the
+    // template's own placement is (1, 2) turned by 30. Its local placement
+    // under the parent is therefore (10, 20) + 2 * (-2, 1), turned by 120.
+    // A plain object under the parent places like the parent's rectangle.
+    Object* group = Object::Create("Group", parent);
     const std::vector<Case> cases = {
-        {"own placement", [] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel"); }, false, {1, 2, 0}, 30},
+        {"own placement", [] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel"); }, nullptr, {1, 2}, 30,
+         1},
         {"under parent, local kept",
-         [this] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent); }, true, {8, 21, 0}, 120},
+         [this] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent); }, parent, {6, 22}, 120, 2},
         {"under parent, world kept",
-         [this] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent, true); }, true, {1, 2, 0}, 30},
+         [this] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent, true); }, parent, {1, 2}, 30,
+         1},
         {"under parent, flag false",
-         [this] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent, false); }, true, {8, 21, 0},
-         120},
+         [this] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent, false); }, parent, {6, 22},
+         120, 2},
         {"under parent at a position",
-         [this] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent, Vec3{5, 5, 1}); }, true,
-         {5, 5, 1}, 120},
+         [this] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent, Vec3{5, 5, 1}); }, parent,
+         {5, 5}, 120, 2},
         {"at a position and rotation",
-         [] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", Vec3{-3, 4, 0}, 45.0f); }, false,
-         {-3, 4, 0}, 45},
+         [] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", Vec3{-3, 4, 0}, 45.0f); }, nullptr,
+         {-3, 4}, 45, 1},
         {"under parent at a position and rotation",
          [this] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent, Vec3{0, 7, 0}, -10.0f); },
-         true, {0, 7, 0}, -10},
+         parent, {0, 7}, -10, 2},
+        {"under a plain object, local kept",
+         [group] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", group); }, group, {6, 22}, 120, 2},
+        {"under a plain object, world kept",
+         [group] { return TemplateRegistry::Instantiate<Panel>("Windows/Panel", group, true); }, group, {1, 2}, 30, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,12 +119,15 @@ TEST_F(Templates, SixPlacements) {
         ASSERT_NE(panel, nullptr);
         Object& copy = panel->GetObject();
         EXPECT_EQ(copy.Name(), "Panel");
-        EXPECT_EQ(copy.Parent(), c.underParent ? parent : nullptr);
-        if (!c.underParent) {
+        EXPECT_EQ(copy.Parent(), c.expectedParent);
+        if (!c.expectedParent) {
             EXPECT_EQ(copy.GetScene(), &engine::SceneManager::Active());
         }
-        ExpectNear(Placement::WorldPositionOf(copy), c.world);
-        EXPECT_NEAR(Placement::WorldRotationOf(copy), c.worldRotation, 1e-4);
+        const auto* rt = copy.GetComponent<RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        ExpectNear(rt->position(), c.world);
+        EXPECT_NEAR(rt->worldRotationZ(), c.worldRotation, 1e-4);
+        EXPECT_NEAR(WorldScale(*rt), c.worldScale, 1e-4);
         // The placement is in force when the copy wakes up, and the tree is whole.
         EXPECT_EQ(panel->awakes, 1);
         EXPECT_TRUE(panel->childSeenInAwake);
@@ -115,13 +139,28 @@ TEST_F(Templates, SixPlacements) {
     for (Object* root : engine::SceneManager::Active().Roots()) EXPECT_TRUE(root->Name() == "Panel" || root == parent);
 }
 
+TEST_F(Templates, ARootWithoutARectangleGetsOneOnlyWhenPlaced) {
+    TemplateRegistry::Register("Plain", [](Object& root) { root.AddComponent<Panel>(); });
+    Object* kept = TemplateRegistry::Instantiate("Plain", parent, true);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Parent(), parent);
+    EXPECT_EQ(kept->GetComponent<RectTransform>(), nullptr);
+
+    Object* placed = TemplateRegistry::Instantiate("Plain", parent, Vec3{3, 4, 0}, 15.0f);
+    ASSERT_NE(placed, nullptr);
+    const auto* rt = placed->GetComponent<RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    ExpectNear(rt->position(), {3, 4});
+    EXPECT_NEAR(rt->worldRotationZ(), 15, 1e-4);
+}
+
 TEST_F(Templates, EachCopyIsFresh) {
     auto* a = TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent);
     auto* b = TemplateRegistry::Instantiate<Panel>("Windows/Panel", parent);
     ASSERT_TRUE(a && b);
     EXPECT_NE(&a->GetObject(), &b->GetObject());
-    a->GetObject().GetComponent<Placement>()->localPosition = {100, 0, 0};
-    EXPECT_EQ(b->GetObject().GetComponent<Placement>()->localPosition, (Vec3{1, 2, 0}));
+    a->GetObject().GetComponent<RectTransform>()->SetAnchoredPosition({100, 0});
+    EXPECT_EQ(b->GetObject().GetComponent<RectTransform>()->anchoredPosition(), (Vec2{1, 2}));
     EXPECT_EQ(parent->ChildCount(), 2u);
 }
 
@@ -199,8 +238,8 @@ TEST_F(Templates, PlacementGoesThroughTheInstalledHook) {
     ASSERT_NE(TemplateRegistry::Instantiate("Windows/Panel", parent, true), nullptr);
     ASSERT_NE(TemplateRegistry::Instantiate("Windows/Panel", parent, Vec3{3, 0, 0}, 60.0f), nullptr);
     TemplateRegistry::SetPlacementHook(nullptr);
-    EXPECT_EQ(hook->calls, (std::vector<std::string>{"get Panel", "pos Panel 7", "rot Panel 15", "get Panel",
-                                                     "pos Panel 3", "rot Panel 60"}));
+    EXPECT_EQ(hook->calls,
+              (std::vector<std::string>{"get Panel", "pos Panel 7", "rot Panel 15", "pos Panel 3", "rot Panel 60"}));
 }
 
 }  // namespace

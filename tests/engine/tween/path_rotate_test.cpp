@@ -6,37 +6,31 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/canvas/Geometry.h"
 #include "engine/tween/Tweens.h"
 #include "support/TestEnv.h"
 
+using engine::Color;
 using engine::Ease;
 using engine::LoopType;
 using engine::RotateMode;
 using engine::Tweens;
+using engine::Vec2;
+using engine::Vec3;
 
 namespace {
-struct V2 {
-    float x = 0.0f, y = 0.0f;
-};
-struct V3 {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-};
-struct Rgba {
-    float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
-};
-
-float Dist(const V3& a, const V3& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+float Dist(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 }  // namespace
 
 TEST(TweenPath, CatmullRomPathThroughThePointsFromTheStartValue) {
-    V3 pos{300.0f, 100.0f, 0.0f};
-    const std::vector<V3> points = {{-200.0f, -600.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-    auto path = Tweens::Path<V3>([&] { return pos; }, [&](V3 v) { pos = v; }, points, 0.5f, 10)
+    Vec3 pos{300.0f, 100.0f, 0.0f};
+    const std::vector<Vec3> points = {{-200.0f, -600.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    auto path = Tweens::Path<Vec3>([&] { return pos; }, [&](Vec3 v) { pos = v; }, points, 0.5f, 10)
                     .SetEase(Ease::Linear);
-    const V3 start{100.0f, 100.0f, 0.0f};
+    const Vec3 start{100.0f, 100.0f, 0.0f};
     pos = start;  // the path starts where the value is when it starts
 
-    std::vector<V3> trail{pos};
+    std::vector<Vec3> trail{pos};
     while (path.IsActive()) {
         lmtest::RunFrames(1, 0.005f);
         trail.push_back(pos);
@@ -49,7 +43,7 @@ TEST(TweenPath, CatmullRomPathThroughThePointsFromTheStartValue) {
     EXPECT_LT(nearest, 8.0f);  // within a step of the middle point
 
     // A curve, not two straight lines: it leaves the chords a little.
-    auto offChord = [](const V3& p, const V3& a, const V3& b) {
+    auto offChord = [](const Vec3& p, const Vec3& a, const Vec3& b) {
         const float dx = b.x - a.x, dy = b.y - a.y;
         return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / std::hypot(dx, dy);
     };
@@ -61,13 +55,13 @@ TEST(TweenPath, CatmullRomPathThroughThePointsFromTheStartValue) {
 }
 
 TEST(TweenPath, EqualTimesCoverNearlyEqualLengths) {
-    V2 pos{0.0f, 0.0f};
-    auto path = Tweens::Path<V2>([&] { return pos; }, [&](V2 v) { pos = v; }, {{100.0f, 100.0f}, {200.0f, 0.0f}},
+    Vec2 pos{0.0f, 0.0f};
+    auto path = Tweens::Path<Vec2>([&] { return pos; }, [&](Vec2 v) { pos = v; }, {{100.0f, 100.0f}, {200.0f, 0.0f}},
                                  1.0f)
                     .SetEase(Ease::Linear);
     std::vector<float> steps;
     while (path.IsActive()) {
-        const V2 before = pos;
+        const Vec2 before = pos;
         lmtest::RunFrames(1, 0.02f);
         steps.push_back(std::hypot(pos.x - before.x, pos.y - before.y));
     }
@@ -78,16 +72,16 @@ TEST(TweenPath, EqualTimesCoverNearlyEqualLengths) {
 }
 
 TEST(TweenPath, TweensOfVectorsAndColours) {
-    V2 anchored{10.0f, 20.0f};
-    Tweens::To<V2>([&] { return anchored; }, [&](V2 v) { anchored = v; }, V2{30.0f, -20.0f}, 1.0f)
+    Vec2 anchored{10.0f, 20.0f};
+    Tweens::To<Vec2>([&] { return anchored; }, [&](Vec2 v) { anchored = v; }, Vec2{30.0f, -20.0f}, 1.0f)
         .SetEase(Ease::Linear);
-    V3 scale{1.0f, 1.0f, 1.0f};
-    Tweens::To<V3>([&] { return scale; }, [&](V3 v) { scale = v; }, V3{0.5f, 0.5f, 0.5f}, 1.0f)
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    Tweens::To<Vec3>([&] { return scale; }, [&](Vec3 v) { scale = v; }, Vec3{0.5f, 0.5f, 0.5f}, 1.0f)
         .SetEase(Ease::Linear)
         .SetRelative()
         .SetLoops(2, LoopType::Incremental);
-    Rgba colour{1.0f, 1.0f, 1.0f, 0.0f};
-    Tweens::To<Rgba>([&] { return colour; }, [&](Rgba c) { colour = c; }, Rgba{0.0f, 0.5f, 1.0f, 1.0f}, 1.0f)
+    Color colour{1.0f, 1.0f, 1.0f, 0.0f};
+    Tweens::To<Color>([&] { return colour; }, [&](Color c) { colour = c; }, Color{0.0f, 0.5f, 1.0f, 1.0f}, 1.0f)
         .SetEase(Ease::Linear);
 
     lmtest::RunFrames(1, 0.5f);
