@@ -52,7 +52,9 @@ int ApiLevel(const std::string& os) {
     return any ? level : -1;
 }
 
-bool ValidAmplitude(int a, bool zeroAllowed) { return a == kDefaultAmplitude || (a >= (zeroAllowed ? 0 : 1) && a <= 255); }
+bool ValidAmplitude(int a, bool zeroAllowed) {
+    return a == kDefaultAmplitude || (a >= (zeroAllowed ? 0 : 1) && a <= 255);
+}
 
 const std::string kKey(VibrationManager::VIBRATION_ENABLED_KEY);
 

@@ -38,7 +38,8 @@ Decimal FromMagnitude(std::uint64_t magnitude, bool negative) {
 }
 
 Decimal FromSigned(std::int64_t v) {
-    const std::uint64_t magnitude = v < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const auto bits = static_cast<std::uint64_t>(v);
+    const std::uint64_t magnitude = v < 0 ? std::uint64_t(0) - bits : bits;
     return FromMagnitude(magnitude, v < 0);
 }
 
@@ -213,7 +214,8 @@ std::string Custom(Decimal d, std::string_view pattern) {
 
     std::string digits = IntPart(d);
     if (!anyMark) digits.clear();
-    if (static_cast<int>(digits.size()) < minInt) digits.insert(0, static_cast<std::size_t>(minInt) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < minInt)
+        digits.insert(0, static_cast<std::size_t>(minInt) - digits.size(), '0');
     if (grouping) digits = Group(digits);
 
     // Integer digits fill the marks from the right; the leftmost mark takes

@@ -29,7 +29,8 @@ TEST(TextFormat, PlaceholdersTakeTheirArgumentsInAnyOrder) {
 }
 
 TEST(TextFormat, TextThatCannotBeFilledStaysAsItIs) {
-    for (const char* f : {"{1} coins", "{0} and {2}", "{ 0", "{x}", "{0", "a } b", "{0:D2}x{5}", "{0,}", "{}", "{-1}"}) {
+    for (const char* f :
+         {"{1} coins", "{0} and {2}", "{ 0", "{x}", "{0", "a } b", "{0:D2}x{5}", "{0,}", "{}", "{-1}"}) {
         EXPECT_EQ(FormatText(f, 7), f) << f;
     }
     // A format that does not suit its argument.
