@@ -111,7 +111,7 @@ bool IsZero(const Decimal& d) { return d.digits.empty(); }
 std::string Fixed(Decimal d, int decimals, bool grouped) {
     RoundTo(d, decimals);
     std::string ip = IntPart(d);
-    if (ip.empty()) ip = "0";
+    if (ip.empty()) ip.push_back('0');
     if (grouped) ip = Group(ip);
     std::string fp = FracPart(d);
     fp.append(static_cast<std::size_t>(decimals) - std::min(fp.size(), static_cast<std::size_t>(decimals)), '0');
@@ -319,7 +319,7 @@ std::optional<std::string> FormatArg::Formatted(std::string_view format) const {
             case 'D': {
                 if (!integral) return std::nullopt;
                 std::string digits = IntPart(d);
-                if (digits.empty()) digits = "0";
+                if (digits.empty()) digits.push_back('0');
                 if (static_cast<int>(digits.size()) < precision)
                     digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
                 return (d.negative && !IsZero(d) ? "-" : "") + digits;
