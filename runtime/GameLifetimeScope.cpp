@@ -1,0 +1,16 @@
+#include "runtime/GameLifetimeScope.h"
+
+#include "runtime/InstantiateManager.h"
+
+namespace lm {
+
+void GameLifetimeScope::Awake() {
+    GetObject().DontDestroyOnLoad();
+    LifetimeScope::Awake();
+}
+
+void GameLifetimeScope::Configure(engine::di::ScopeBuilder& builder) {
+    builder.Singleton<InstantiateManager, engine::di::IInitializable>();
+}
+
+}  // namespace lm
