@@ -21,13 +21,14 @@
 #include "engine/core/Object.h"
 #include "engine/di/Injection.h"
 #include "engine/di/Scope.h"
+#include "engine/canvas/Geometry.h"
 #include "engine/templates/TemplateRegistry.h"
 
 namespace lm {
 
 class InstantiateManager : public engine::di::IInitializable {
 public:
-    using Vec3 = engine::templates::Vec3;
+    using Vec3 = engine::Vec3;
 
     // Made by the container, with the scope that builds it.
     explicit InstantiateManager(const engine::di::Scope& scope) : _lifetimeScope(&scope) {}

@@ -6,6 +6,8 @@
 // localisation tables).
 
 #include <cstdint>
+
+#include "engine/canvas/Geometry.h"
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,10 +22,7 @@
 namespace lm {
 
 // A colour with float channels from 0 to 1.
-struct Color {
-    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
-    constexpr bool operator==(const Color&) const = default;
-};
+using Color = engine::Color;
 
 // A colour with 8-bit channels.
 struct Color32 {

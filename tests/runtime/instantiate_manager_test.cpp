@@ -12,6 +12,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Scope.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/templates/Placement.h"
 #include "engine/templates/TemplateRegistry.h"
 #include "runtime/GameLifetimeScope.h"
@@ -26,9 +27,8 @@ using engine::di::IInitializable;
 using engine::di::IInjectable;
 using engine::di::Scope;
 using engine::di::ScopeBuilder;
-using engine::templates::Placement;
 using engine::templates::TemplateRegistry;
-using engine::templates::Vec3;
+using engine::Vec3;
 using lm::InstantiateManager;
 
 std::vector<std::string> g_steps;
@@ -160,12 +160,13 @@ TEST_F(FactoryTest, EveryPlacementFormPutsTheCopyWhereAsked) {
     BuildRoot();
     TemplateRegistry::Register("Marker", [](Object& root) {
         root.AddComponent<Panel>("marker");
-        root.AddComponent<Placement>()->localPosition = Vec3{1, 0, 0};
+        root.AddComponent<engine::RectTransform>()->SetLocalPosition({1, 0});
     });
     Object* parent = Object::Create("Parent");
-    parent->AddComponent<Placement>()->localPosition = Vec3{10, 0, 0};
+    parent->AddComponent<engine::RectTransform>()->SetLocalPosition({10, 0});
 
-    auto at = [](Panel* p) { return Placement::WorldPositionOf(p->GetObject()); };
+    auto at = [](Panel* p) { return TemplateRegistry::PlacementHook().WorldPosition(p->GetObject()); };
+    auto turn = [](Panel* p) { return TemplateRegistry::PlacementHook().WorldRotation(p->GetObject()); };
     Panel* own = InstantiateManager::InstantiateAndInject<Panel>("Marker");
     EXPECT_EQ(own->GetObject().Parent(), nullptr);
     EXPECT_EQ(at(own), (Vec3{1, 0, 0}));
@@ -181,11 +182,11 @@ TEST_F(FactoryTest, EveryPlacementFormPutsTheCopyWhereAsked) {
     Panel* turned = InstantiateManager::InstantiateAndInject<Panel>("Marker", Vec3{2, 3, 0}, 90.0f);
     EXPECT_EQ(turned->GetObject().Parent(), nullptr);
     EXPECT_EQ(at(turned), (Vec3{2, 3, 0}));
-    EXPECT_FLOAT_EQ(Placement::WorldRotationOf(turned->GetObject()), 90.0f);
+    EXPECT_FLOAT_EQ(turn(turned), 90.0f);
     Panel* both = InstantiateManager::InstantiateAndInject<Panel>("Marker", parent, Vec3{7, 0, 0}, 45.0f);
     EXPECT_EQ(both->GetObject().Parent(), parent);
     EXPECT_EQ(at(both), (Vec3{7, 0, 0}));
-    EXPECT_FLOAT_EQ(Placement::WorldRotationOf(both->GetObject()), 45.0f);
+    EXPECT_FLOAT_EQ(turn(both), 45.0f);
     for (Panel* p : {own, local, world, localAgain, moved, turned, both}) {
         EXPECT_EQ(p->injected, 1);
         EXPECT_EQ(p->finished, 1);
