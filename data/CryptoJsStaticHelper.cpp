@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "runtime/extensions/Utf8.h"
 
 namespace lm::StaticHelpers {
 
@@ -93,65 +94,7 @@ std::string EncodeBase64Lines(const Bytes& bytes) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// UTF-8 with every ill-formed sequence replaced by U+FFFD.
-std::string FromUtf8(const std::uint8_t* p, std::size_t n) {
-    std::string out;
-    out.reserve(n);
-    std::size_t i = 0;
-    while (i < n) {
-        const std::uint8_t b0 = p[i];
-        if (b0 < 0x80) {
-            out.push_back(static_cast<char>(b0));
-            ++i;
-            continue;
-        }
-        std::size_t extra = 0;
-        char32_t cp = 0;
-        if ((b0 & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = b0 & 0x1F;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = b0 & 0x0F;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = b0 & 0x07;
-        } else {
-            AppendUtf8(out, 0xFFFD);
-            ++i;
-            continue;
-        }
-        std::size_t k = 1;
-        while (k <= extra && i + k < n && (p[i + k] & 0xC0) == 0x80) {
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-            ++k;
-        }
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        const bool whole = k > extra;
-        AppendUtf8(out, whole && cp >= kMin[extra] ? cp : 0xFFFD);  // AppendUtf8 also refuses surrogates
-        i += k;
-    }
-    return out;
-}
+std::string_view AsText(const std::uint8_t* p, std::size_t n) { return {reinterpret_cast<const char*>(p), n}; }
 
 std::string FromUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
     std::string out;
@@ -165,14 +108,14 @@ std::string FromUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
         if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
             char32_t lo = unit(i + 2);
             if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+                Utf8::Append(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        AppendUtf8(out, u);  // a lone surrogate becomes U+FFFD
+        Utf8::Append(out, u);  // a lone surrogate becomes U+FFFD
     }
-    if (i < n) AppendUtf8(out, 0xFFFD);
+    if (i < n) Utf8::Append(out, Utf8::kReplacement);
     return out;
 }
 
@@ -182,9 +125,9 @@ std::string FromUtf32(const std::uint8_t* p, std::size_t n, bool bigEndian) {
     for (; i + 3 < n; i += 4) {
         char32_t c = bigEndian ? (char32_t(p[i]) << 24 | char32_t(p[i + 1]) << 16 | char32_t(p[i + 2]) << 8 | p[i + 3])
                                : (char32_t(p[i + 3]) << 24 | char32_t(p[i + 2]) << 16 | char32_t(p[i + 1]) << 8 | p[i]);
-        AppendUtf8(out, c);
+        Utf8::Append(out, c);
     }
-    if (i < n) AppendUtf8(out, 0xFFFD);
+    if (i < n) Utf8::Append(out, Utf8::kReplacement);
     return out;
 }
 
@@ -198,12 +141,12 @@ std::string DecodeText(const Bytes& b) {
             if (p[i++] != v) return false;
         return true;
     };
-    if (starts({0xEF, 0xBB, 0xBF})) return FromUtf8(p + 3, n - 3);
+    if (starts({0xEF, 0xBB, 0xBF})) return Utf8::ReplaceInvalid(AsText(p + 3, n - 3));
     if (starts({0xFF, 0xFE, 0x00, 0x00})) return FromUtf32(p + 4, n - 4, false);
     if (starts({0x00, 0x00, 0xFE, 0xFF})) return FromUtf32(p + 4, n - 4, true);
     if (starts({0xFF, 0xFE})) return FromUtf16(p + 2, n - 2, false);
     if (starts({0xFE, 0xFF})) return FromUtf16(p + 2, n - 2, true);
-    return FromUtf8(p, n);
+    return Utf8::ReplaceInvalid(AsText(p, n));
 }
 
 struct CipherCtxFree {

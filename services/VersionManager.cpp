@@ -1,7 +1,7 @@
 #include "services/VersionManager.h"
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "services/remoteconfig/ServicePrefs.h"
+#include "runtime/prefs/PlayerPrefsExtensions.h"
 
 namespace lm {
 using engine::PlayerPrefs;
@@ -39,13 +39,14 @@ void VersionManager::SetVersionThresholdSteps(std::int32_t v) {
 }
 
 DateTime VersionManager::InstallDateTime() {
-    if (!_cachedInstallDateTime) _cachedInstallDateTime = service_prefs::GetDate(FIRST_OPEN_TIME_PREFS_KEY, DateTime::Now());
+    if (!_cachedInstallDateTime)
+        _cachedInstallDateTime = PlayerPrefsExtensions::GetDate(FIRST_OPEN_TIME_PREFS_KEY, DateTime::Now());
     return *_cachedInstallDateTime;
 }
 
 void VersionManager::SetInstallDateTime(DateTime value) {
     _cachedInstallDateTime = value;
-    service_prefs::SetDate(FIRST_OPEN_TIME_PREFS_KEY, value);
+    PlayerPrefsExtensions::SetDate(FIRST_OPEN_TIME_PREFS_KEY, value);
 }
 
 }  // namespace lm

@@ -10,12 +10,13 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
+#include "engine/task/Task.h"
 #include "runtime/tasks/TaskHelper.h"
 #include "support/TestEnv.h"
 
-using lm::Task;
+using engine::Task;
+using engine::detail::TaskScheduler;
 using lm::TaskHelper;
-using lm::TaskStatus;
 
 namespace {
 struct Outcome {
@@ -28,10 +29,10 @@ struct Outcome {
 const std::thread::id kMainThread = std::this_thread::get_id();
 
 // Awaits the task and notes when and where the caller went on.
-Task Await(Task task, Outcome* outcome) {
+Task<> Await(Task<> task, Outcome* outcome) {
     try {
         co_await task;
-    } catch (const lm::TaskCanceledError&) {
+    } catch (const engine::TaskCanceledError&) {
         outcome->error = "cancelled";
     } catch (const std::exception& e) {
         outcome->error = e.what();
@@ -44,12 +45,12 @@ Task Await(Task task, Outcome* outcome) {
 
 TEST(TaskHelper, PredicatesThatAlreadyHoldCompleteInsideTheCall) {
     int calls = 0;
-    Task until = TaskHelper::WaitUntil([&] { return ++calls > 0; });
+    Task<> until = TaskHelper::WaitUntil([&] { return ++calls > 0; });
     EXPECT_TRUE(until.IsCompletedSuccessfully());
-    Task whileFalse = TaskHelper::WaitWhile([&] { return ++calls < 0; });
+    Task<> whileFalse = TaskHelper::WaitWhile([&] { return ++calls < 0; });
     EXPECT_TRUE(whileFalse.IsCompletedSuccessfully());
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(Task::PendingDelays(), 0u);
+    EXPECT_EQ(TaskScheduler::PendingTimers(), 0u);
 
     // Awaiting a completed task goes on at once.
     Outcome outcome;
@@ -86,12 +87,12 @@ TEST(TaskHelper, WaitUntilTestsAtMostOncePerFrameAndNeverWithin2ms) {
     EXPECT_EQ(outcome.frame, engine::Time::frameCount());
     EXPECT_TRUE(outcome.onMainThread);
     EXPECT_TRUE(outcome.error.empty());
-    EXPECT_EQ(Task::PendingDelays(), 0u);
+    EXPECT_EQ(TaskScheduler::PendingTimers(), 0u);
 }
 
 TEST(TaskHelper, WaitWhileEndsWhenThePredicateTurnsFalse) {
     int left = 3;
-    Task wait = TaskHelper::WaitWhile([&] { return left-- > 0; });
+    Task<> wait = TaskHelper::WaitWhile([&] { return left-- > 0; });
     lmtest::RunFrames(2, 0.01f);
     EXPECT_FALSE(wait.IsCompleted());
     lmtest::RunFrames(1, 0.01f);
@@ -116,7 +117,7 @@ TEST(TaskHelper, TimedWaitsTable) {
         {"beyond 32 bits clamps", 3.0e6f, false, 2147483.0, 2147484.0},
     };
     for (const auto& c : cases) {
-        Task wait = TaskHelper::WaitTime(c.seconds);
+        Task<> wait = TaskHelper::WaitTime(c.seconds);
         if (c.atOnce) {
             EXPECT_TRUE(wait.IsCompletedSuccessfully()) << c.name;
             continue;
@@ -128,7 +129,7 @@ TEST(TaskHelper, TimedWaitsTable) {
         EXPECT_TRUE(wait.IsCompletedSuccessfully()) << c.name;
     }
 
-    Task tick = TaskHelper::WaitTick();
+    Task<> tick = TaskHelper::WaitTick();
     engine::App::RunFrame(0.009f);
     EXPECT_FALSE(tick.IsCompleted());
     engine::App::RunFrame(0.002f);
@@ -136,9 +137,9 @@ TEST(TaskHelper, TimedWaitsTable) {
 }
 
 TEST(TaskHelper, CancellingASourceEndsTheWaitAsCancelled) {
-    lm::CancellationTokenSource source;
+    engine::CancellationTokenSource source;
     Outcome outcome;
-    Task wait = TaskHelper::WaitTime(5.0f, source);
+    Task<> wait = TaskHelper::WaitTime(5.0f, source);
     Await(wait, &outcome);
     lmtest::RunFrames(3, 0.1f);
     EXPECT_FALSE(outcome.resumed);
@@ -154,7 +155,7 @@ TEST(TaskHelper, CancellingASourceEndsTheWaitAsCancelled) {
     EXPECT_TRUE(TaskHelper::WaitTime(0.0f, source).IsCompletedSuccessfully());
 
     // Left pending at the end of the process; freed there.
-    lm::CancellationTokenSource never;
+    engine::CancellationTokenSource never;
     Outcome pending;
     Await(TaskHelper::WaitTime(100.0f, never), &pending);
     Await(TaskHelper::WaitUntil([] { return false; }), &pending);
@@ -164,7 +165,7 @@ TEST(TaskHelper, CancellingASourceEndsTheWaitAsCancelled) {
 TEST(TaskHelper, APredicateThatThrowsReachesTheAwaitingCaller) {
     int calls = 0;
     Outcome outcome;
-    Task wait = TaskHelper::WaitUntil([&]() -> bool {
+    Task<> wait = TaskHelper::WaitUntil([&]() -> bool {
         if (++calls == 2) throw std::runtime_error("predicate broke");
         return false;
     });
@@ -174,6 +175,6 @@ TEST(TaskHelper, APredicateThatThrowsReachesTheAwaitingCaller) {
     EXPECT_TRUE(outcome.resumed);
     EXPECT_EQ(outcome.error, "predicate broke");
 
-    Task thrown = TaskHelper::WaitWhile([]() -> bool { throw std::logic_error("at once"); });
+    Task<> thrown = TaskHelper::WaitWhile([]() -> bool { throw std::logic_error("at once"); });
     EXPECT_TRUE(thrown.IsFaulted());
 }

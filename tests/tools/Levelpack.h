@@ -7,23 +7,20 @@
 #include <string>
 
 #include "support/TestEnv.h"
-#include "tools/RunCommand.h"
+#include "tools/ToolTest.h"
 
 namespace lmtest {
 
 inline constexpr const char* kPass = "Zq4!x#7Lm@2pW9$e";
 
-inline std::string LevelpackTool() { return std::string(LM_BINARY_DIR) + "/levelpack"; }
 inline std::string Shipped(int n) {
     return SourceDir() + "/assets/StreamingAssets/levels/s/l_" + std::to_string(n) + ".dat";
 }
 
-class LevelpackTest : public ::testing::Test {
+// The fixture of the packer's tests.
+class Levelpack : public ::testing::Test {
 protected:
-    CommandResult Pack(const std::string& args) {
-        return RunCommand(ShellQuote(LevelpackTool()) + " " + args + " >" + ShellQuote(dir / "out.txt") + " 2>" +
-                          ShellQuote(dir / "err.txt"));
-    }
+    CommandResult Pack(const std::string& args) { return RunTool("levelpack", args, dir); }
     std::optional<std::string> OpensslDecrypt(const std::string& file) {
         WriteFile(dir / "pass", std::string(kPass) + "\n");
         auto r = RunCommand("openssl enc -d -aes-256-cbc -md md5 -a -pass " + ShellQuote("file:" + (dir / "pass")) +
@@ -31,7 +28,7 @@ protected:
         if (r.exitCode != 0) return std::nullopt;
         return r.out;
     }
-    std::string Err() { return ReadFile(dir / "err.txt"); }
+    std::string Err() { return ToolErrors(dir); }
     TempDir dir;
 };
 

@@ -9,19 +9,16 @@
 #include "engine/json/Json.h"
 #include "game/level/LevelCheck.h"
 #include "support/TestEnv.h"
-#include "tools/RunCommand.h"
+#include "tools/ToolTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using lmtest::ShellQuote;
 
-std::string Tool() { return std::string(LM_BINARY_DIR) + "/levelgen"; }
-
 // Runs levelgen from the source tree (its default lists) with extra arguments.
 lmtest::CommandResult Levelgen(const std::string& args, const lmtest::TempDir& dir) {
-    return lmtest::RunCommand("cd " + ShellQuote(lmtest::SourceDir()) + " && " + ShellQuote(Tool()) + " " + args +
-                              " >" + ShellQuote(dir / "out.txt") + " 2>" + ShellQuote(dir / "err.txt"));
+    return lmtest::RunTool("levelgen", args, dir, lmtest::SourceDir());
 }
 
 std::vector<std::string> LevelFiles(const std::string& folder) {
@@ -34,7 +31,7 @@ std::vector<std::string> LevelFiles(const std::string& folder) {
 TEST(Levelgen, CommittedLevelsAreItsOutput) {
     lmtest::TempDir dir;
     auto r = Levelgen("--assets " + ShellQuote(dir / "assets"), dir);
-    ASSERT_EQ(r.exitCode, 0) << lmtest::ReadFile(dir / "err.txt");
+    ASSERT_EQ(r.exitCode, 0) << lmtest::ToolErrors(dir);
 
     const std::string shipped = lmtest::SourceDir() + "/assets/StreamingAssets/levels/s";
     const std::string made = dir / "assets/StreamingAssets/levels/s";
@@ -56,7 +53,7 @@ TEST(Levelgen, LongerRunsExtendTheShippedSeriesAndShorterRunsDropStaleFiles) {
     lmtest::TempDir dir;
     const std::string assets = dir / "assets";
     ASSERT_EQ(Levelgen("--assets " + ShellQuote(assets) + " --group t --count 62", dir).exitCode, 0)
-        << lmtest::ReadFile(dir / "err.txt");
+        << lmtest::ToolErrors(dir);
     const std::string folder = assets + "/StreamingAssets/levels/t";
     const std::string shipped = lmtest::SourceDir() + "/assets/StreamingAssets/levels/s";
     ASSERT_EQ(LevelFiles(folder).size(), 62u);
@@ -89,13 +86,7 @@ TEST(Levelgen, RefusesBadLists) {
     lmtest::WriteFile(dir / "bad-word.txt", "GLASS | You drink from it\n");
     lmtest::WriteFile(dir / "no-clue.txt", "APPLE |\n");
     lmtest::WriteFile(dir / "twice.txt", "APPLE | A fruit\napple | Again\n");
-    struct Case {
-        const char* what;
-        std::string args;
-        int exitCode;
-        const char* message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<lmtest::Refusal> cases = {
         {"a word holding a blocked word", "--words " + ShellQuote(dir / "bad-word.txt"), 1, "GLASS"},
         {"a word without a clue", "--words " + ShellQuote(dir / "no-clue.txt"), 1, "no clue"},
         {"a word listed twice", "--words " + ShellQuote(dir / "twice.txt"), 1, "twice"},
@@ -105,9 +96,7 @@ TEST(Levelgen, RefusesBadLists) {
     };
     for (const auto& c : cases) {
         auto r = Levelgen(c.args + " --assets " + ShellQuote(dir / "assets"), dir);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.what;
-        EXPECT_NE(lmtest::ReadFile(dir / "err.txt").find(c.message), std::string::npos)
-            << c.what << ": " << lmtest::ReadFile(dir / "err.txt");
+        lmtest::ExpectRefused(c, r, lmtest::ToolErrors(dir));
     }
     EXPECT_FALSE(fs::exists(dir / "assets"));
 }

@@ -17,10 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using lmtest::kPass;
-using lmtest::ShellQuote;
-using lmtest::Shipped;
-using Levelpack = lmtest::LevelpackTest;
+using namespace lmtest;
 
 TEST_F(Levelpack, LoopedLevelsKeepTheExpectedNumberAndAStaticServerServesTheFolder) {
     // Levels 0..5, with 2 and 3 looped: expected numbers 0 1 2 2 2 3.

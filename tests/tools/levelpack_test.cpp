@@ -14,10 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using lmtest::kPass;
-using lmtest::ShellQuote;
-using lmtest::Shipped;
-using Levelpack = lmtest::LevelpackTest;
+using namespace lmtest;
 
 TEST_F(Levelpack, OpensslDecryptsEveryShippedLevelBack) {
     const std::string levels = lmtest::SourceDir() + "/assets/StreamingAssets/levels/s";
@@ -52,13 +49,7 @@ TEST_F(Levelpack, RefusesWhatItCannotPack) {
     const std::string good = lmtest::SourceDir() + "/assets/StreamingAssets/levels/s";
     const std::string out = " --out " + ShellQuote(dir / "host");
     const std::string pass = " --pass " + ShellQuote(kPass);
-    struct Case {
-        const char* what;
-        std::string args;
-        int exitCode;
-        const char* message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Refusal> cases = {
         {"no pass phrase", "--levels " + ShellQuote(good) + out, 2, "pass phrase"},
         {"two pass phrases", "--levels " + ShellQuote(good) + out + pass + " --pass-file x", 2, "exactly one"},
         {"an empty pass phrase", "--levels " + ShellQuote(good) + out + " --pass ''", 2, "empty"},
@@ -71,8 +62,8 @@ TEST_F(Levelpack, RefusesWhatItCannotPack) {
          "bad --group"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Pack(c.args).exitCode, c.exitCode) << c.what;
-        EXPECT_NE(Err().find(c.message), std::string::npos) << c.what << ": " << Err();
+        const CommandResult result = Pack(c.args);
+        ExpectRefused(c, result, Err());
         EXPECT_EQ(Err().find(kPass), std::string::npos) << "the pass phrase is never printed";
     }
     EXPECT_FALSE(fs::exists(dir / "host"));

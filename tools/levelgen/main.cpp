@@ -11,14 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "LevelGenerator.h"
+#include "tools/common/ToolArgs.h"
 #include "engine/json/Json.h"
 #include "game/level/EmbeddedPath.h"
 #include "game/level/LevelCheck.h"
@@ -37,30 +36,14 @@ struct Options {
     std::int64_t keyBase = 1700000000000;
 };
 
-int Usage(const std::string& problem) {
-    std::cerr << "levelgen: " << problem << "\n"
-              << "usage: levelgen [--words FILE] [--blocklist FILE] [--assets DIR] [--group G]\n"
-                 "                [--count N] [--seed S] [--key-base K]\n";
-    return 2;
-}
+const lm::tools::ToolArgs kTool("levelgen", "levelgen [--words FILE] [--blocklist FILE] [--assets DIR] [--group G]\n"
+                                             "                [--count N] [--seed S] [--key-base K]");
 
-bool ReadText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
-bool WriteText(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) std::cerr << "levelgen: cannot write " << path << "\n";
-    return static_cast<bool>(out);
+// Writes the file, saying so when it cannot.
+bool Write(const fs::path& path, const std::string& text) {
+    if (lm::tools::WriteText(path, text)) return true;
+    kTool.Fail("cannot write " + path.string());
+    return false;
 }
 
 template <typename T>
@@ -83,10 +66,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 int main(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) return Usage("missing value for " + arg);
-        const std::string value = argv[++i];
+    const int code = kTool.ForEachOption(argc, argv, [&o](const std::string& arg, const std::string& value) {
         if (arg == "--words")
             o.words = value;
         else if (arg == "--blocklist")
@@ -96,51 +76,40 @@ int main(int argc, char** argv) {
         else if (arg == "--group")
             o.group = value;
         else if (arg == "--count") {
-            if (!ParseNumber(value, o.count) || o.count < 1 || o.count > 10000) return Usage("bad --count " + value);
+            if (!ParseNumber(value, o.count) || o.count < 1 || o.count > 10000)
+                return kTool.Usage("bad --count " + value);
         } else if (arg == "--seed") {
-            if (!ParseNumber(value, o.seed)) return Usage("bad --seed " + value);
+            if (!ParseNumber(value, o.seed)) return kTool.Usage("bad --seed " + value);
         } else if (arg == "--key-base") {
-            if (!ParseNumber(value, o.keyBase)) return Usage("bad --key-base " + value);
+            if (!ParseNumber(value, o.keyBase)) return kTool.Usage("bad --key-base " + value);
         } else {
-            return Usage("unknown option " + arg);
+            return kTool.Usage("unknown option " + arg);
         }
-    }
-    if (!std::regex_match(o.group, std::regex("[A-Za-z0-9_-]+"))) return Usage("bad --group " + o.group);
+        return 0;
+    });
+    if (code != 0) return code;
+    if (!lm::tools::IsGroupName(o.group)) return kTool.Usage("bad --group " + o.group);
 
     std::string wordsText, blockText, error;
-    if (!ReadText(o.words, wordsText)) return Usage("cannot read " + o.words);
-    if (!ReadText(o.blocklist, blockText)) return Usage("cannot read " + o.blocklist);
+    if (!lm::tools::ReadText(o.words, wordsText)) return kTool.Usage("cannot read " + o.words);
+    if (!lm::tools::ReadText(o.blocklist, blockText)) return kTool.Usage("cannot read " + o.blocklist);
     auto words = levelgen::ParseWords(wordsText, &error);
-    if (!words) {
-        std::cerr << "levelgen: " << o.words << ": " << error << "\n";
-        return 1;
-    }
+    if (!words) return kTool.Fail(o.words + ": " + error);
     auto blocked = levelgen::ParseBlocklist(blockText, &error);
-    if (!blocked) {
-        std::cerr << "levelgen: " << o.blocklist << ": " << error << "\n";
-        return 1;
-    }
+    if (!blocked) return kTool.Fail(o.blocklist + ": " + error);
     auto generator = levelgen::LevelGenerator::Create(std::move(*words), std::move(*blocked), o.seed, &error);
-    if (!generator) {
-        std::cerr << "levelgen: " << error << "\n";
-        return 1;
-    }
+    if (!generator) return kTool.Fail(error);
 
     const fs::path streaming = fs::path(o.assets) / "StreamingAssets";
     const fs::path folder = streaming / "levels" / o.group;
     std::vector<std::string> shipped;
     for (int n = 0; n < o.count; ++n) {
         auto model = generator->Make(n, o.keyBase + n, &error);
-        if (!model) {
-            std::cerr << "levelgen: " << error << "\n";
-            return 1;
-        }
-        if (auto result = lm::LevelCheck::Check(*model); !result) {
-            std::cerr << "levelgen: level " << n << " fails the level check: " << result.reason << "\n";
-            return 1;
-        }
+        if (!model) return kTool.Fail(error);
+        if (auto result = lm::LevelCheck::Check(*model); !result)
+            return kTool.Fail("level " + std::to_string(n) + " fails the level check: " + result.reason);
         const std::string name = "l_" + std::to_string(n) + ".dat";
-        if (!WriteText(folder / name, model->ToJsonText() + "\n")) return 1;
+        if (!Write(folder / name, model->ToJsonText() + "\n")) return 1;
         shipped.push_back("levels/" + o.group + "/" + name);
     }
     // Levels of an earlier, longer run would still be listed by the folder scan.
@@ -154,7 +123,7 @@ int main(int argc, char** argv) {
 
     lm::EmbeddedPath embedded;
     embedded.SetPaths(shipped);
-    if (!WriteText(fs::path(o.assets) / "Resources" / (std::string(lm::EmbeddedPath::kResourceName) + ".json"),
+    if (!Write(fs::path(o.assets) / "Resources" / (std::string(lm::EmbeddedPath::kResourceName) + ".json"),
                    embedded.ToJson().dump(2) + "\n"))
         return 1;
 
@@ -164,7 +133,7 @@ int main(int argc, char** argv) {
         dictionary[fs::relative(entry.path(), streaming).generic_string()] = 0;
     }
     const engine::Json streamingConfig = {{"_embeddedPathDictionary", dictionary}};
-    if (!WriteText(fs::path(o.assets) / "Resources" / "StreamingConfig.json", streamingConfig.dump(2) + "\n")) return 1;
+    if (!Write(fs::path(o.assets) / "Resources" / "StreamingConfig.json", streamingConfig.dump(2) + "\n")) return 1;
 
     std::cout << "levelgen: wrote " << o.count << " levels to " << folder.string() << "\n";
     return 0;

@@ -14,7 +14,6 @@
 // serving OUT is then a level host.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -25,51 +24,20 @@
 #include "data/CryptoJsStaticHelper.h"
 #include "engine/json/Json.h"
 #include "game/level/LevelCheck.h"
+#include "tools/common/ToolArgs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int Usage(const std::string& problem) {
-    std::cerr << "levelpack: " << problem << "\n"
-              << "usage: levelpack --levels DIR --out DIR (--pass PHRASE | --pass-file FILE)\n"
-                 "                 [--group G] [--hosts URL[,URL...]]...\n";
-    return 2;
-}
-
-int Fail(const std::string& problem) {
-    std::cerr << "levelpack: " << problem << "\n";
-    return 1;
-}
-
-bool ReadText(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
-}
-
-bool WriteText(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
-}
-
+const lm::tools::ToolArgs kTool("levelpack", "levelpack --levels DIR --out DIR (--pass PHRASE | --pass-file FILE)\n"
+                                              "                 [--group G] [--hosts URL[,URL...]]...");
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string levelsDir, outDir, pass, passFile, group = "s";
     bool havePass = false;
     std::vector<std::string> hosts;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) return Usage("missing value for " + arg);
-        const std::string value = argv[++i];
+    const int code = kTool.ForEachOption(argc, argv, [&](const std::string& arg, const std::string& value) {
         if (arg == "--levels")
             levelsDir = value;
         else if (arg == "--out")
@@ -86,21 +54,24 @@ int main(int argc, char** argv) {
             for (std::string host; std::getline(ss, host, ',');)
                 if (!host.empty()) hosts.push_back(host);
         } else {
-            return Usage("unknown option " + arg);
+            return kTool.Usage("unknown option " + arg);
         }
-    }
-    if (levelsDir.empty() || outDir.empty()) return Usage("--levels and --out are required");
-    if (havePass == !passFile.empty()) return Usage("give the pass phrase with exactly one of --pass or --pass-file");
+        return 0;
+    });
+    if (code != 0) return code;
+    if (levelsDir.empty() || outDir.empty()) return kTool.Usage("--levels and --out are required");
+    if (havePass == !passFile.empty())
+        return kTool.Usage("give the pass phrase with exactly one of --pass or --pass-file");
     if (!passFile.empty()) {
-        if (!ReadText(passFile, pass)) return Fail("cannot read the pass-phrase file");
+        if (!lm::tools::ReadText(passFile, pass)) return kTool.Fail("cannot read the pass-phrase file");
         // The first line, as `openssl enc -pass file:` reads it.
         pass = pass.substr(0, pass.find_first_of("\r\n"));
     }
-    if (pass.empty()) return Usage("the pass phrase is empty");
-    if (!std::regex_match(group, std::regex("[A-Za-z0-9_-]+"))) return Usage("bad --group " + group);
+    if (pass.empty()) return kTool.Usage("the pass phrase is empty");
+    if (!lm::tools::IsGroupName(group)) return kTool.Usage("bad --group " + group);
     for (const auto& host : hosts) {
         if (host.rfind("https://", 0) != 0 && host.rfind("http://", 0) != 0)
-            return Usage("a host is not an http or https URL: " + host);
+            return kTool.Usage("a host is not an http or https URL: " + host);
     }
 
     // The level files, by number.
@@ -112,11 +83,11 @@ int main(int argc, char** argv) {
         const std::string file = entry.path().filename().string();
         if (entry.is_regular_file() && std::regex_match(file, m, name)) files[std::stoll(m[1])] = entry.path();
     }
-    if (ec) return Fail("cannot read the folder " + levelsDir);
-    if (files.empty()) return Fail("no level files l_<N>.dat in " + levelsDir);
+    if (ec) return kTool.Fail("cannot read the folder " + levelsDir);
+    if (files.empty()) return kTool.Fail("no level files l_<N>.dat in " + levelsDir);
     long long next = 0;
     for (const auto& [n, path] : files) {
-        if (n != next) return Fail("level " + std::to_string(next) + " is missing (levels are numbered from 0)");
+        if (n != next) return kTool.Fail("level " + std::to_string(next) + " is missing (levels are numbered from 0)");
         ++next;
     }
 
@@ -129,9 +100,9 @@ int main(int argc, char** argv) {
     int expected = 0;
     for (const auto& [n, path] : files) {
         std::string text;
-        if (!ReadText(path, text)) return Fail("cannot read " + path.string());
+        if (!lm::tools::ReadText(path, text)) return kTool.Fail("cannot read " + path.string());
         auto model = lm::LevelCheck::FromText(text, path.string());
-        if (!model) return Fail(path.string() + " is not a playable level");
+        if (!model) return kTool.Fail(path.string() + " is not a playable level");
         packed.push_back({n, expected, std::move(text)});
         if (!model->IsLooped) ++expected;
     }
@@ -139,13 +110,14 @@ int main(int argc, char** argv) {
     const fs::path db = fs::path(outDir) / "db";
     const fs::path groupDir = db / "themegroup" / group;
     fs::remove_all(groupDir, ec);
-    if (ec) return Fail("cannot clear " + groupDir.string());
-    if (!WriteText(db / "servers", engine::Json(hosts).dump() + "\n")) return Fail("cannot write db/servers");
+    if (ec) return kTool.Fail("cannot clear " + groupDir.string());
+    if (!lm::tools::WriteText(db / "servers", engine::Json(hosts).dump() + "\n"))
+        return kTool.Fail("cannot write db/servers");
     for (const auto& p : packed) {
         const std::string secret = lm::StaticHelpers::CryptoJsStaticHelper::EncryptAes(p.text, pass);
-        if (secret.empty()) return Fail("encryption failed for level " + std::to_string(p.n));
+        if (secret.empty()) return kTool.Fail("encryption failed for level " + std::to_string(p.n));
         const fs::path file = groupDir / std::to_string(p.expected) / std::to_string(p.n);
-        if (!WriteText(file, secret)) return Fail("cannot write " + file.string());
+        if (!lm::tools::WriteText(file, secret)) return kTool.Fail("cannot write " + file.string());
     }
     std::cout << "levelpack: packed " << packed.size() << " levels into " << groupDir.string() << "\n";
     return 0;

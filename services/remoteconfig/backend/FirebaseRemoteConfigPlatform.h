@@ -16,8 +16,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/MainThreadQueue.h"
+#include "runtime/prefs/PrefsBool.h"
 #include "services/remoteconfig/ARemoteConfigPlatform.h"
-#include "services/remoteconfig/ServicePrefs.h"
 #include "services/remoteconfig/backend/IRemoteConfigService.h"
 #include "services/remoteconfig/backend/IServiceStartup.h"
 
@@ -124,7 +124,7 @@ private:
     std::shared_ptr<IRemoteConfigService> _service;
     std::shared_ptr<IServiceStartup> _startup;
     engine::Connection _startupConnection;
-    service_prefs::BoolValue _firstFetch{FirstFetchPrefsKey, false};
+    PrefsBool _firstFetch{FirstFetchPrefsKey, false};
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
