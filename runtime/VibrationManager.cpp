@@ -6,7 +6,7 @@
 #include "engine/native/DeviceInfo.h"
 #include "engine/native/Vibrator.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "services/remoteconfig/ServicePrefs.h"
+#include "runtime/prefs/PlayerPrefsExtensions.h"
 
 namespace lm {
 namespace {
@@ -140,10 +140,10 @@ void VibrationManager::SetEnabledSettings(bool value) {
 
 bool VibrationManager::EnabledSettings() { return g.enabledSettings; }
 
-bool VibrationManager::VibrationEnabledSave() { return service_prefs::GetBool(kKey, false); }
+bool VibrationManager::VibrationEnabledSave() { return PlayerPrefsExtensions::GetBool(kKey, false); }
 
 void VibrationManager::SetVibrationEnabledSave(bool value) {
-    service_prefs::SetBool(kKey, value);
+    PlayerPrefsExtensions::SetBool(kKey, value);
     engine::PlayerPrefs::Save();
 }
 

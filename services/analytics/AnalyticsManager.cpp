@@ -23,7 +23,7 @@
 #include "services/analytics/platforms/FacebookAnalyticsPlatform.h"
 #include "services/analytics/platforms/FirebaseAnalyticsPlatform.h"
 #include "services/analytics/platforms/HuaweiAnalyticsPlatform.h"
-#include "services/remoteconfig/ServicePrefs.h"
+#include "runtime/prefs/PrefsBool.h"
 
 namespace lm {
 using engine::PlayerPrefs;
@@ -77,7 +77,7 @@ struct State {
     bool sendRewardedPotential = true;
     bool sendRestore = false;
     GameMode gameMode = GameMode::None;
-    service_prefs::BoolValue payingUser{kPayingUserKey, false};
+    std::shared_ptr<PrefsBool> payingUser = std::make_shared<PrefsBool>(kPayingUserKey, false);
 };
 
 struct Registrations {
@@ -572,8 +572,8 @@ void AnalyticsManager::SendRewardedPotential(const std::string& placement, AdSta
 
 // ---- Stored values
 
-bool AnalyticsManager::IsPayingUser() { return S().payingUser.Value(); }
-void AnalyticsManager::SetIsPayingUser(bool value) { S().payingUser.Set(value); }
+bool AnalyticsManager::IsPayingUser() { return S().payingUser->Value(); }
+void AnalyticsManager::SetIsPayingUser(bool value) { S().payingUser->Set(value); }
 std::int32_t AnalyticsManager::RewardsWatchedCount() { return PlayerPrefs::GetInt(kRewardsWatchedKey, 0); }
 void AnalyticsManager::SetRewardsWatchedCount(std::int32_t v) { PlayerPrefs::SetInt(kRewardsWatchedKey, v); }
 float AnalyticsManager::ImpressionRevenueSum() { return PlayerPrefs::GetFloat(kRevenueSumKey, 0.0f); }
