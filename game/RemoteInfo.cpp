@@ -2,8 +2,15 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/AppData.h"
+#include "game/GameAnalytics.h"
+#include "services/remoteconfig/RemoteConfigManager.h"
 #include "services/remoteconfig/RemoteValueValidators.h"
 
 namespace Client::RemoteConfig {
@@ -27,6 +34,16 @@ void from_json(const engine::Json& j, LanguageServerGroups& groups) {
 }
 
 namespace {
+
+// A decimal integer with blanks around it allowed.
+std::optional<std::int32_t> ParseCount(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
 
 bool AtLeast0(const IRemoteNativeWrapper& v) { return V::IsGreaterOrEqualThen(v, 0); }
 bool AtLeast0f(const IRemoteNativeWrapper& v) { return V::IsGreaterOrEqualThen(v, 0.0f); }
@@ -97,6 +114,47 @@ std::map<RemoteKey, RemoteConfigValue> Build() {
 const std::map<RemoteKey, RemoteConfigValue>& RemoteInfo::defaults() {
     static const std::map<RemoteKey, RemoteConfigValue> table = Build();
     return table;
+}
+
+void RemoteInfo::CheckAb(bool isFetched) {
+    using Manager = lm::RemoteConfigManager<RemoteKey>;
+    if (!isFetched) return;
+    const std::string name = Manager::GetString(RemoteKey::ab_test_name);
+    const std::string group = Manager::GetString(RemoteKey::ab_test_group);
+    const std::string localName = Manager::GetLocalString(RemoteKey::ab_test_name);
+    const std::string localGroup = Manager::GetLocalString(RemoteKey::ab_test_group);
+    if (name.empty() || group.empty()) return;
+    if (name == localName && group == localGroup && Manager::HasLocalKey(RemoteKey::ab_test_name) &&
+        Manager::HasLocalKey(RemoteKey::ab_test_group))
+        return;
+    Manager::SetLocalString(RemoteKey::ab_test_name, name);
+    Manager::SetLocalString(RemoteKey::ab_test_group, group);
+    auto& analytics = GameAnalytics::Current();
+    analytics.SetUserProperty("ab_test_name", name);
+    analytics.SetUserProperty("ab_group_name", group);
+    analytics.SendABTest(name, group);
+    engine::PlayerPrefs::Save();
+}
+
+bool RemoteInfo::IsTimeForRateDialog() {
+    try {
+        if (AppData::RateUsSubmitted()) return false;
+        const std::string counts = lm::RemoteConfigManager<RemoteKey>::GetString(RemoteKey::rate_us_counts);
+        if (counts.empty()) return false;
+        const std::int32_t completed = AppData::ClassicGamesEnded();
+        std::size_t start = 0;
+        while (start <= counts.size()) {
+            std::size_t end = counts.find(',', start);
+            if (end == std::string::npos) end = counts.size();
+            if (auto n = ParseCount(std::string_view(counts).substr(start, end - start)); n && *n == completed)
+                return true;
+            start = end + 1;
+        }
+        return false;
+    } catch (const std::exception& e) {
+        engine::Log::Error("[RemoteInfo] IsTimeForRateDialog: {}", e.what());
+        return false;
+    }
 }
 
 }  // namespace Client::RemoteConfig

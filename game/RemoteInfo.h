@@ -1,6 +1,7 @@
 #pragma once
 // The game's key table: every remote key with its local default, validator and
-// may-be-empty flag, handed to RemoteConfigManager<RemoteKey>::Initialize.
+// may-be-empty flag, handed to RemoteConfigManager<RemoteKey>::Initialize; the
+// A/B bookkeeping and the rating schedule over it.
 
 #include <map>
 #include <string>
@@ -29,6 +30,19 @@ public:
 
     // Built once, on first use.
     static const std::map<lm::RemoteKey, lm::RemoteConfigValue>& defaults();
+
+    // The A/B bookkeeping after a fetch: a test name and group that differ
+    // from the recorded ones (the local overrides of ab_test_name and
+    // ab_test_group) are recorded, set as the analytics user properties
+    // "ab_test_name" and "ab_group_name", and sent as the event "ab_test";
+    // then the store is flushed. Nothing happens without a successful fetch
+    // or with an empty name or group.
+    static void CheckAb(bool isFetched);
+
+    // Whether the level just won is followed by the store rating prompt: the
+    // completed-level count is one of the numbers of rate_us_counts and the
+    // player has not rated yet. Any failure answers false.
+    static bool IsTimeForRateDialog();
 };
 
 }  // namespace Client::RemoteConfig
