@@ -15,7 +15,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/AppFolders.h"
+#include "engine/io/Resources.h"
 #include "engine/native/Connectivity.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "engine/sdk/NextFrame.h"
 #include "engine/json/Json.h"
 #include "engine/sdk/StandInLog.h"
@@ -34,7 +37,7 @@ struct State {
     bool analyticsEnabled = false;
 
     bool configLoaded = false;
-    std::map<std::string, std::string> serverValues;
+    std::optional<std::map<std::string, std::string>> serverValues;
     std::map<std::string, std::string> fetched;
     std::map<std::string, std::string> active;
     std::int64_t lastSuccessMs = -1;
@@ -138,6 +141,98 @@ void SaveConfig() {
     const auto& s = S();
     Json j = {{"fetched", s.fetched}, {"active", s.active}, {"fetch_time_ms", s.lastSuccessMs}};
     WritePrivateFile(ConfigPath(), j.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// ---- Remote Config sources (see kRemoteConfigAsset)
+using Values = std::map<std::string, std::string>;
+
+// An object of key to value as the service keeps it: texts.
+std::optional<Values> ToValues(const Json& j) {
+    if (!j.is_object()) return std::nullopt;
+    Values out;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it->is_null()) continue;
+        out[it.key()] = it->is_string() ? it->get<std::string>()
+                                        : it->dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    return out;
+}
+
+// https, or http to a loopback host; also where redirects end.
+bool AllowedSource(const std::string& url) {
+    const auto parts = net::ParseUrl(url);
+    return parts && (parts->scheme == "https" || (parts->scheme == "http" && net::IsLoopbackHost(parts->host)));
+}
+
+struct Source {
+    Values values;
+    std::optional<std::string> url;
+};
+
+// The asset's values and address; nullopt (logged) when it is unusable.
+std::optional<Source> ReadSource() {
+    auto asset = Resources::LoadJson(kRemoteConfigAsset);
+    if (!asset || !asset->is_object()) {
+        Log::Warning("[Firebase] remote config: the asset '{}' is missing or not a JSON object", kRemoteConfigAsset);
+        return std::nullopt;
+    }
+    Source src;
+    if (auto it = asset->find("values"); it != asset->end()) {
+        auto values = ToValues(*it);
+        if (!values) {
+            Log::Warning("[Firebase] remote config: \"values\" of '{}' is not an object", kRemoteConfigAsset);
+            return std::nullopt;
+        }
+        src.values = std::move(*values);
+    }
+    if (auto it = asset->find("url"); it != asset->end()) {
+        if (!it->is_string() || !AllowedSource(it->get<std::string>())) {
+            Log::Warning("[Firebase] remote config: \"url\" of '{}' refused (https only, http for loopback hosts)",
+                         kRemoteConfigAsset);
+            return std::nullopt;
+        }
+        src.url = it->get<std::string>();
+    }
+    for (auto it = asset->begin(); it != asset->end(); ++it)
+        if (it.key() != "values" && it.key() != "url")
+            Log::Warning("[Firebase] remote config: member '{}' of '{}' ignored", it.key(), kRemoteConfigAsset);
+    return src;
+}
+
+// The answer of the "url" source laid over the asset's values; nullopt (logged) when unusable.
+std::optional<Values> ReadAnswer(const net::HttpResponse& r, Values base) {
+    if (!r.Ok()) {
+        if (r.error != net::HttpError::None)
+            Log::Warning("[Firebase] remote config: the source did not answer ({})", net::HttpErrorName(r.error));
+        else
+            Log::Warning("[Firebase] remote config: the source answered with status {}", r.status);
+        return std::nullopt;
+    }
+    if (!r.effectiveUrl.empty() && !AllowedSource(r.effectiveUrl)) {
+        Log::Warning("[Firebase] remote config: the source redirected to a refused address (https only, http for "
+                     "loopback hosts)");
+        return std::nullopt;
+    }
+    auto j = ParseJson(r.body);
+    auto answer = j ? ToValues(*j) : std::nullopt;
+    if (!answer) {
+        Log::Warning("[Firebase] remote config: the source's answer is not a JSON object");
+        return std::nullopt;
+    }
+    for (auto& [k, v] : *answer) base[k] = std::move(v);
+    return base;
+}
+
+// Ends a fetch: the status, and the values of a successful fetch from the source.
+void FinishFetch(FetchStatus status, std::optional<Values> values, const std::function<void()>& onDone) {
+    auto& s = S();
+    s.lastFetch = status;
+    if (values) {
+        s.fetched = std::move(*values);
+        s.lastSuccessMs = NowMs();
+        SaveConfig();
+    }
+    if (onDone) onDone();
 }
 
 // ---- Messaging token kept on the device
@@ -259,35 +354,56 @@ std::optional<ConfigValue> RemoteConfig::GetValue(std::string_view key) {
 void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::function<void()> onDone) {
     LoadConfig();
     auto& s = S();
-    std::optional<FetchStatus> outcome;
+    std::optional<FetchStatus> scripted;
     if (!s.fetchScript.empty()) {
-        outcome = s.fetchScript.front();
+        scripted = s.fetchScript.front();
         s.fetchScript.pop_front();
     }
     const bool fresh = cacheExpiration.count() > 0 && s.lastSuccessMs >= 0 &&
                        NowMs() - s.lastSuccessMs < cacheExpiration.count() * 1000;
-    if (!outcome && fresh) outcome = FetchStatus::Success;  // the cached fetch serves, nothing is asked
-    else {
-        Record({{"service", "remote_config"}, {"op", "fetch"}});
-        if (!outcome)
-            outcome = native::Connectivity().GetReachability() == native::Reachability::NotReachable
-                          ? FetchStatus::Failure
-                          : FetchStatus::Success;
+    auto finish = [onDone = std::move(onDone)](FetchStatus status, std::optional<Values> values) {
+        Later([status, values = std::move(values), onDone] { FinishFetch(status, values, onDone); });
+    };
+    if (!scripted && fresh) return finish(FetchStatus::Success, std::nullopt);  // the cached fetch serves
+
+    Record({{"service", "remote_config"}, {"op", "fetch"}});
+    if (scripted) {
+        if (*scripted != FetchStatus::Success) return finish(*scripted, std::nullopt);
+        return finish(FetchStatus::Success, s.serverValues.value_or(Values{}));
     }
-    const bool fromServer = *outcome == FetchStatus::Success && !fresh;
-    Later([status = *outcome, fromServer, onDone = std::move(onDone)] {
-        auto& st = S();
-        st.lastFetch = status;
-        if (fromServer) {
-            st.fetched = st.serverValues;
-            st.lastSuccessMs = NowMs();
-            SaveConfig();
-        }
-        if (onDone) onDone();
-    });
+    if (native::Connectivity().GetReachability() == native::Reachability::NotReachable)
+        return finish(FetchStatus::Failure, std::nullopt);
+    if (s.serverValues) return finish(FetchStatus::Success, *s.serverValues);
+
+    auto source = ReadSource();
+    if (!source) return finish(FetchStatus::Failure, std::nullopt);
+    if (!source->url) return finish(FetchStatus::Success, std::move(source->values));
+
+    net::HttpRequest request;
+    request.url = *source->url;
+    request.headers = {{"Accept", "application/json"}};
+    request.timeoutSeconds = kRemoteConfigTimeoutSeconds;
+    request.maxBodyBytes = kRemoteConfigMaxBytes;
+    const auto gen = s.generation;
+    net::HttpClient::Send(std::move(request),
+                          [gen, finish, base = std::move(source->values)](const net::HttpResponse& r) {
+                              if (S().generation != gen) return;  // restarted meanwhile
+                              auto values = ReadAnswer(r, base);
+                              const auto status = values ? FetchStatus::Success : FetchStatus::Failure;
+                              finish(status, std::move(values));
+                          });
 }
 
 FetchStatus RemoteConfig::LastFetchStatus() { return S().lastFetch; }
+
+ConfigInfo RemoteConfig::GetInfo() {
+    LoadConfig();
+    const auto& s = S();
+    ConfigInfo info;
+    if (s.lastSuccessMs >= 0) info.fetchTimeMs = s.lastSuccessMs;
+    info.lastFetchStatus = s.lastFetch;
+    return info;
+}
 
 void RemoteConfig::ActivateAsync(std::function<void(bool)> onDone) {
     LoadConfig();

@@ -84,6 +84,30 @@ public:
 
 enum class FetchStatus { Success, Failure, Pending };
 
+// Where the service's values come from, unless SetServerValues gave them: the
+// asset "RemoteConfigValues" (read through engine::Resources, so --config
+// overrides it), an object with two optional members:
+//   {"values": {"hint_cost": 15, "ab_test_name": "colors"},
+//    "url": "https://config.example.com/remote_config.json"}
+// "values" are the service's values ({} holds none). With "url" (https, or
+// http to a loopback host) every fetch also GETs that address; its answer, a
+// JSON object of key to value, is laid over "values". A value that is not
+// text is kept as its JSON text (15 -> "15", {"a":1} -> "{\"a\":1}"); null
+// drops the key. An asset or answer that cannot be read or is not of this
+// form, an address refused or unreachable, an answer other than 2xx: each
+// fails the fetch, and the values on the device stay as they were.
+inline constexpr const char* kRemoteConfigAsset = "RemoteConfigValues";
+// The time limit of one request to the "url" source, on the real-time clock.
+inline constexpr double kRemoteConfigTimeoutSeconds = 10.0;
+inline constexpr std::size_t kRemoteConfigMaxBytes = 1u << 20;
+
+struct ConfigInfo {
+    // Unix milliseconds of the last successful fetch on this device (any
+    // run); nullopt when there was none.
+    std::optional<std::int64_t> fetchTimeMs;
+    FetchStatus lastFetchStatus = FetchStatus::Pending;
+};
+
 class ConfigValue {
 public:
     explicit ConfigValue(std::string text) : _text(std::move(text)) {}
@@ -105,14 +129,18 @@ public:
 
     // Asks the service for its values (an expiry of zero always asks; else a
     // successful fetch younger than the expiry is reused). onDone runs on the
-    // next frame; LastFetchStatus() then tells the outcome. Offline fetches fail.
+    // next frame, or once the "url" source has answered; LastFetchStatus()
+    // then tells the outcome. Offline fetches fail.
     static void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void()> onDone);
     // Pending until the first fetch has ended.
     static FetchStatus LastFetchStatus();
     // Makes the last fetched values the active ones; onDone(changed) on the next frame.
     static void ActivateAsync(std::function<void(bool)> onDone);
+    static ConfigInfo GetInfo();
 
-    // What the service holds (tests and tools), and the outcomes of the next fetches.
+    // What the service holds in place of its asset, until Restart() (tests and
+    // tools); and the outcomes of the next fetches, which then ask no source
+    // (a scripted success brings the values SetServerValues gave, else none).
     static void SetServerValues(std::map<std::string, std::string> values);
     static void ScriptFetchResults(std::vector<FetchStatus> results);
 };

@@ -15,6 +15,8 @@ public:
 
     // A null start-up means the services are started already.
     static void Register(std::shared_ptr<IRemoteConfigService> service, std::shared_ptr<IServiceStartup> startup);
+    // The boot's choice: Firebase Remote Config, started with FirebaseManager.
+    static void UseFirebase();
     static std::shared_ptr<IRemoteConfigService> Service();
     static std::shared_ptr<IServiceStartup> Startup();
 };
