@@ -17,7 +17,7 @@
 #include "engine/json/Json.h"
 #include "engine/native/fake/FakeConnectivity.h"
 #include "engine/sdk/Firebase.h"
-#include "services/remoteconfig/ServicePrefs.h"
+#include "runtime/prefs/PlayerPrefsExtensions.h"
 #include "services/remoteconfig/backend/FirebaseRemoteConfigPlatform.h"
 #include "services/remoteconfig/backend/FirebaseRemoteConfigService.h"
 #include "support/LogCapture.h"
@@ -302,7 +302,7 @@ TEST(FirebaseDeviceBackEnd, ASecondRunWithItsSourceUnreachableServesTheCachedVal
         device.WriteAsset(R"({"values": {"coins": 80, "title": "cached"}})");
         ASSERT_EQ(Fetch(earlier), RemoteFetchStatus::Success);
         ASSERT_TRUE(Activate(earlier));
-        lm::service_prefs::SetBool(lm::FirebaseRemoteConfigPlatform<TestKey>::FirstFetchPrefsKey, true);
+        lm::PlayerPrefsExtensions::SetBool(lm::FirebaseRemoteConfigPlatform<TestKey>::FirstFetchPrefsKey, true);
         fb::Restart();
     }
     device.WriteAsset(AssetWithUrl("http://127.0.0.1:" + std::to_string(lmtest::ClosedLoopbackPort()) + "/rc"));
