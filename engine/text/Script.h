@@ -1,0 +1,18 @@
+#pragma once
+// The writing system of a code point, as the ISO 15924 tag the shaper takes
+// ("Latn", "Deva", ...), for the scripts the shipped fonts cover. Code points
+// shared by many scripts (digits, punctuation, spaces) are "Zyyy".
+
+#include <string_view>
+
+namespace engine::text {
+
+std::string_view ScriptOf(char32_t cp);
+// The first script of a run that is not "Zyyy"; "Latn" when there is none.
+std::string_view RunScript(std::u32string_view run);
+bool IsRightToLeft(std::string_view script);
+// Marks drawn on the glyph before them (combining marks, joiners): a run
+// keeps them when its font has them.
+bool IsAttachedMark(char32_t cp);
+
+}  // namespace engine::text
