@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasScaler.h"
 #include "engine/canvas/Display.h"
 #include "engine/canvas/RectTransform.h"
@@ -151,6 +152,8 @@ bool ScriptDriver::Frame() {
 int ScriptDriver::Run() {
     engine::Time::SetDriven(true);
     using engine::PointerInput;
+    // The scene is up (started, laid out) before the first action.
+    if (!Frame()) return engine::App::ExitCode();
     for (const ScriptAction& a : _actions) {
         const std::string& act = a.action;
         // The object at a path, active, with a rectangle: its centre on the screen.
@@ -169,6 +172,7 @@ int ScriptDriver::Run() {
                 why = "'" + path + "' has no rectangle to tap";
                 return false;
             }
+            engine::Canvas::ForceUpdateCanvases();
             out = rt->ScreenCenter();
             return true;
         };

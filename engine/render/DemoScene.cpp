@@ -1,5 +1,6 @@
 #include "engine/render/DemoScene.h"
 
+#include <chrono>
 #include <string>
 
 #include "engine/canvas/Canvas.h"
@@ -48,10 +49,16 @@ Text* AddText(const std::string& name, RectTransform* parent, Vec2 pos, Vec2 siz
 // Counts the button's taps and shows the toast a moment after each.
 class DemoTaps : public Component {
 public:
-    void Start() override {
+    void Awake() override {
         if (auto* b = Find<Button>("Button")) b->onClick().Add([this] { Tapped(); });
+        _start = Clock::UtcNow();
     }
     void Update() override {
+        const auto days = std::chrono::duration_cast<std::chrono::hours>(Clock::UtcNow() - _start).count() / 24;
+        if (days != _days) {
+            _days = days;
+            if (auto* t = Find<Text>("Day")) t->SetText("Day " + std::to_string(days));
+        }
         if (_showIn > 0 && (_showIn -= Time::deltaTime()) <= 0) {
             SetToast(true);
             _hideIn = DemoScene::kToastTime;
@@ -76,6 +83,8 @@ private:
         if (Object* o = GetObject().Find("Toast")) o->SetActive(on);
     }
     int _taps = 0;
+    long long _days = 0;
+    Clock::TimePoint _start;
     float _showIn = 0;
     float _hideIn = 0;
 };
@@ -119,6 +128,7 @@ void Build(Scene&) {
     AddText("Label", button->rectTransform(), {0, 4}, {520, 150}, "Tap me", "Heavy SDF", 68, Color::White());
 
     AddText("Counter", root, {0, -730}, {800, 100}, "Taps: 0", "Medium SDF", 56, ink);
+    AddText("Day", root, {380, 900}, {260, 60}, "Day 0", "Regular SDF", 36, Hex("#8A8096"));
 
     Image* toast = AddImage("Toast", root, {0, -860}, {640, 120}, "Panels/Dark");
     toast->SetRaycastTarget(false);

@@ -6,7 +6,8 @@
 //   Canvas/Background, Canvas/Title, Canvas/Panel/Greeting, Canvas/Panel/Wrapped,
 //   Canvas/Icons/<Home|Settings|Hint|Gift|Coin>, Canvas/Stroke, Canvas/Ring,
 //   Canvas/Button (label Canvas/Button/Label), Canvas/Counter ("Taps: N"),
-//   Canvas/Toast (shown kToastDelay seconds after each tap, hidden again after kToastTime).
+//   Canvas/Toast (shown kToastDelay seconds after each tap, hidden again after kToastTime),
+//   Canvas/Day ("Day N": whole days the wall clock moved since the scene started).
 
 namespace engine::render {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/FontFace.h"
 #include "engine/text/FontLibrary.h"
-#include "engine/text/Utf8.h"
+#include "engine/text/Unicode.h"
 
 namespace engine::render {
 

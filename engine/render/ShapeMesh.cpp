@@ -201,6 +201,9 @@ Mesh ClipMesh(const Mesh& mesh, const std::vector<HalfPlane>& region) {
             if (poly.size() < 3) break;
         }
         if (poly.size() < 3) continue;
+        float twiceArea = 0;
+        for (std::size_t i = 0; i < poly.size(); ++i) twiceArea += Cross(poly[i].pos, poly[(i + 1) % poly.size()].pos);
+        if (std::fabs(twiceArea) < 1e-6f) continue;  // cut down to a line or a point
         const int base = static_cast<int>(out.vertices.size());
         out.vertices.insert(out.vertices.end(), poly.begin(), poly.end());
         for (std::size_t i = 1; i + 1 < poly.size(); ++i)

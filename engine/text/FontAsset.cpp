@@ -5,7 +5,7 @@
 
 #include "engine/text/FontFace.h"
 #include "engine/text/FontMeasurer.h"
-#include "engine/text/Script.h"
+#include "engine/text/Unicode.h"
 
 namespace engine::text {
 namespace {

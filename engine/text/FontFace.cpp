@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/text/Script.h"
-#include "engine/text/Utf8.h"
+#include "engine/text/Unicode.h"
 
 namespace engine::text {
 namespace {

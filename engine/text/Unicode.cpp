@@ -1,4 +1,4 @@
-#include "engine/text/Script.h"
+#include "engine/text/Unicode.h"
 
 #include <array>
 
