@@ -74,6 +74,10 @@ Rect FitAspect(const Rect& r, Vec2 native) {
 
 Rect Inset(const Rect& r, float by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
 
+// The antialiasing fringe of a rectangle's edges: none when they run along
+// pixel rows and columns, where a fringe would only blur them.
+float RectFeather(const Affine2D& m, float ppu) { return AxisAligned(m) || ppu <= 0 ? 0.0f : 1.0f / ppu; }
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -264,8 +268,8 @@ struct Renderer::Impl {
 
     // The shape of a sprite in a rectangle, with its border.
     void AddSpriteShape(Mesh& m, const SpriteDef& d, const Rect& rect, float ppuMultiplier, float ppu,
-                        const ColorFn& item) {
-        const float feather = ppu > 0 ? 1.0f / ppu : 0.0f;
+                        bool axisAligned, const ColorFn& item) {
+        const float feather = ppu <= 0 || (axisAligned && d.shape == ShapeKind::Rect) ? 0.0f : 1.0f / ppu;
         const float scale = 1.0f / std::max(0.01f, ppuMultiplier);
         auto fill = [&](Vec2 p) {
             Color c = d.gradient ? GradientAt(d.gradient->from, d.gradient->to, d.gradient->direction, rect, p) : d.fill;
@@ -322,9 +326,9 @@ struct Renderer::Impl {
         if (d && img.preserveAspect() && d->size) rect = FitAspect(rect, *d->size);
         Mesh m;
         if (!d) {
-            AddConvex(m, RectOutline(rect), rect.center(), color, ppu > 0 ? 1.0f / ppu : 0.0f);
+            AddConvex(m, RectOutline(rect), rect.center(), color, RectFeather(item.localToWorld, ppu));
         } else if (d->shape != ShapeKind::None) {
-            AddSpriteShape(m, *d, rect, img.pixelsPerUnitMultiplier(), ppu, color);
+            AddSpriteShape(m, *d, rect, img.pixelsPerUnitMultiplier(), ppu, AxisAligned(item.localToWorld), color);
         }
         if (img.type() == ImageType::Filled)
             m = ClipToFill(m, rect, img.fillMethod(), img.fillOrigin(), img.fillAmount(), img.fillClockwise());
@@ -339,7 +343,7 @@ struct Renderer::Impl {
         SDL_Texture* tex = raw.texture().empty() ? nullptr : Picture(raw.texture());
         Mesh m;
         if (!tex) {
-            AddConvex(m, RectOutline(item.rect), item.rect.center(), color, ppu > 0 ? 1.0f / ppu : 0.0f);
+            AddConvex(m, RectOutline(item.rect), item.rect.center(), color, RectFeather(item.localToWorld, ppu));
             Submit(m, item.localToWorld, nullptr);
             return;
         }
@@ -367,7 +371,7 @@ struct Renderer::Impl {
             DrawRaw(item, *raw, ppu, color);
         } else {
             Mesh m;
-            AddConvex(m, RectOutline(rect), rect.center(), color, 1.0f / ppu);
+            AddConvex(m, RectOutline(rect), rect.center(), color, RectFeather(item.localToWorld, ppu));
             Submit(m, item.localToWorld, nullptr);
         }
     }

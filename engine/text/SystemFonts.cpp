@@ -57,7 +57,8 @@ const std::vector<std::string>& SystemFonts::FilePaths() {
 std::optional<std::string> SystemFonts::FindFile(std::string_view fragment) {
     if (fragment.empty()) return std::nullopt;
     const auto& paths = FilePaths();
-    const std::string tail = "/" + std::string(fragment);
+    std::string tail(1, '/');
+    tail.append(fragment);
     for (const auto& p : paths)
         if (p.size() >= tail.size() && p.compare(p.size() - tail.size(), tail.size(), tail) == 0) return p;
     for (const auto& p : paths)
