@@ -145,12 +145,15 @@ int ScriptDriver::Fail(const ScriptAction& a, int code, const std::string& messa
 }
 
 bool ScriptDriver::Frame() {
+    engine::Clock::Advance(static_cast<double>(kFrameTime));
     engine::App::RunFrame(kFrameTime);
     return !engine::App::QuitRequested();
 }
 
 int ScriptDriver::Run() {
     engine::Time::SetDriven(true);
+    // The wall clock starts now and moves with the frames and `clock` only.
+    engine::Clock::SetFixed(engine::Clock::UtcNow());
     using engine::PointerInput;
     // The scene is up (started, laid out) before the first action.
     if (!Frame()) return engine::App::ExitCode();

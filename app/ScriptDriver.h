@@ -1,6 +1,8 @@
 #pragma once
 // The headless script driver: one action a line, run at a fixed frame time
-// of 1/60 s. The README's developer notes give the grammar and exit codes.
+// of 1/60 s. The wall clock starts at the real time and then moves only with
+// the frames and the `clock` action. The README's developer notes give the
+// grammar and exit codes.
 
 #include <string>
 #include <vector>

@@ -263,7 +263,7 @@ struct Renderer::Impl {
         const float left = c.x - cx * u, top = c.y + cy * u;
         const Rect r{left, top - static_cast<float>(g->height) * u, static_cast<float>(g->width) * u,
                      static_cast<float>(g->height) * u};
-        SubmitGlyph(*g, r, item.localToWorld, color, AxisAligned(item.localToWorld) && want <= 512.0f);
+        SubmitGlyph(*g, r, item.localToWorld, color, AxisAligned(item.localToWorld) && want <= static_cast<float>(text::FontFace::kMaxPixelSize));
     }
 
     // The shape of a sprite in a rectangle, with its border.

@@ -74,9 +74,8 @@ public:
     // Frames drawn so far (RenderFrame calls).
     std::uint64_t FramesDrawn() const;
 
-    struct Impl;
-
 private:
+    struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
 };
