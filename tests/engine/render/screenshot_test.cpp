@@ -44,8 +44,10 @@ bool Near(Pixel a, Pixel b, int tol = 3) {
            std::abs(a.a - b.a) <= tol;
 }
 std::string Str(Pixel p) {
-    return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + "," +
-           std::to_string(p.a) + ")";
+    std::string s(1, '(');
+    for (int v : {p.r, p.g, p.b, p.a}) s.append(std::to_string(v)).append(1, ',');
+    s.back() = ')';
+    return s;
 }
 #define EXPECT_PIXEL(r, x, y, want) \
     EXPECT_TRUE(Near((r).PixelAt(x, y), want)) << "at " << (x) << "," << (y) << ": " << Str((r).PixelAt(x, y))
