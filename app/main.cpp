@@ -1,37 +1,70 @@
-// lettermaze: the program. A window (SDL2) or a headless run.
+// lettermaze: the program. A window (SDL2) or a headless run, optionally
+// driven by a script (ScriptDriver.h).
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ScriptDriver.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/native/DisplayMetrics.h"
+#include "engine/canvas/Display.h"
 #include "engine/core/App.h"
+#include "engine/core/Object.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/SdlInput.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/Resources.h"
+#include "engine/native/DisplayMetrics.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/FontLibrary.h"
 
 namespace {
 
+using engine::render::Renderer;
+
 int RunHeadless(const engine::Options& o) {
-    const float dt = 1.0f / 60.0f;
     engine::Time::SetDriven(true);
+    if (!o.scriptFile.empty()) {
+        auto renderer = Renderer::CreateHeadless(o.width, o.height);
+        app::ScriptDriver driver(renderer.get());
+        std::string error;
+        if (!driver.Load(o.scriptFile, error)) {
+            std::fprintf(stderr, "lettermaze: %s\n", error.c_str());
+            return app::ScriptDriver::kScriptError;
+        }
+        return driver.Run();
+    }
     for (std::int64_t i = 0; o.frames < 0 || i < o.frames; ++i) {
-        engine::App::RunFrame(dt);
+        engine::App::RunFrame(app::ScriptDriver::kFrameTime);
         if (engine::App::QuitRequested()) break;
     }
     return engine::App::ExitCode();
 }
 
-int RunWindow(const engine::Options& o) {
+// The drawable's size in pixels and its ratio to the window's points.
+void ReportWindowSize(SDL_Window* window, Renderer& renderer, engine::native::DesktopDisplayMetrics& metrics) {
+    renderer.WindowResized();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const int dw = renderer.Width(), dh = renderer.Height();
+    const float rx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+    const float ry = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+    engine::input::SdlInput::SetPixelRatio(rx, ry);
+    metrics.SetWindow(dw, dh, rx);
+}
+
+int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& metrics) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error("[App] cannot start SDL video: {}", SDL_GetError());
         return 1;
@@ -43,10 +76,13 @@ int RunWindow(const engine::Options& o) {
         SDL_Quit();
         return 1;
     }
-    auto metrics = std::make_shared<engine::native::DesktopDisplayMetrics>(o.width, o.height);
-    engine::native::SetDisplayMetrics(metrics);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    auto renderer = Renderer::CreateForWindow(window);
+    if (!renderer) {
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    ReportWindowSize(window, *renderer, metrics);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool running = true;
@@ -55,29 +91,31 @@ int RunWindow(const engine::Options& o) {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::App::SetFocused(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::App::SetFocused(false);
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::App::SetPaused(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::App::SetPaused(false);
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) metrics->SetWindow(e.window.data1, e.window.data2);
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine::App::SetFocused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: engine::App::SetFocused(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: engine::App::SetPaused(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: engine::App::SetPaused(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: ReportWindowSize(window, *renderer, metrics); break;
+                    case SDL_WINDOWEVENT_EXPOSED: renderer->Invalidate(); break;
+                    default: break;
+                }
             }
+            engine::input::SdlInput::Handle(e);
         }
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine::App::RunFrame(dt);
-        if (renderer) {
-            SDL_SetRenderDrawColor(renderer, 250, 246, 236, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        }
+        // Only a changed screen is drawn; an idle one costs a wait.
+        if (renderer->RenderIfChanged()) renderer->Present();
         // Frame pacing at 60 frames a second when vsync is not available.
         auto spent = clock::now() - now;
         auto frame = std::chrono::microseconds(16667);
         if (spent < frame) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
     }
+    renderer.reset();
     engine::audio::AudioSystem::Shutdown();
-    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return engine::App::ExitCode();
@@ -97,6 +135,11 @@ int main(int argc, char** argv) {
         std::fputs(engine::UsageText().c_str(), stdout);
         return 0;
     }
+    engine::render::DemoScene::Register();
+    if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
+        std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
+        return 2;
+    }
     if (o.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -112,9 +155,16 @@ int main(int argc, char** argv) {
     }
     engine::PlayerPrefs::Open(engine::AppFolders::PersistentDataPath() + "/prefs.db");
 
-    int code = o.headless ? RunHeadless(o) : RunWindow(o);
+    auto metrics = std::make_shared<engine::native::DesktopDisplayMetrics>(o.width, o.height);
+    engine::native::SetDisplayMetrics(metrics);
+    engine::Display::SetSize(o.width, o.height);
+    Renderer::InstallServices();
+    if (!o.scene.empty()) engine::SceneManager::Load(o.scene);
+
+    int code = o.headless ? RunHeadless(o) : RunWindow(o, *metrics);
     engine::PlayerPrefs::Save();
     engine::App::Shutdown();
     engine::audio::AudioSystem::Shutdown();
+    engine::text::FontLibrary::Shutdown();
     return code;
 }

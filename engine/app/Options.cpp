@@ -21,7 +21,8 @@ std::string UsageText() {
            "  --assets DIR        the shipped content folder (default: assets/ next to the program)\n"
            "  --seed N            seed of the game's random source\n"
            "  --config FILE       JSON object whose members override configuration assets\n"
-           "  --size WxH          window size (default 540x960)\n"
+           "  --size WxH          window size, or the headless drawing size (default 540x960)\n"
+           "  --scene NAME        load a registered scene at start (Demo: the drawing demo)\n"
            "  --help              this text\n";
 }
 
@@ -54,6 +55,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.configFile)) return fail("--config needs a file");
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return fail("--script needs a file");
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return fail("--scene needs a scene name");
         } else if (a == "--size") {
             auto x = std::string::npos;
             if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||

@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string configFile;
     std::string scriptFile;
+    std::string scene;  // a registered scene to load at start (none: an empty screen)
     std::string deepLink;  // a positional "lettermaze://..." argument
     int width = 540;
     int height = 960;

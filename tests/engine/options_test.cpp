@@ -6,13 +6,14 @@ using engine::ParseOptions;
 
 TEST(Options, AcceptsTheDocumentedForms) {
     auto r = ParseOptions({"--headless", "--frames", "10", "--seed", "7", "--data-dir", "/tmp/d", "--assets", "a",
-                           "--config", "c.json", "lettermaze://notification?key=x"});
+                           "--config", "c.json", "--scene", "Demo", "lettermaze://notification?key=x"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->frames, 10);
     EXPECT_EQ(r.options->seed, 7u);
     EXPECT_EQ(r.options->dataDir, "/tmp/d");
     EXPECT_EQ(r.options->configFile, "c.json");
+    EXPECT_EQ(r.options->scene, "Demo");
     EXPECT_EQ(r.options->deepLink, "lettermaze://notification?key=x");
 }
 
@@ -30,6 +31,7 @@ TEST(Options, RejectsBadInput) {
         {"lettermaze://a", "lettermaze://b"},
         {"--script", "f.txt"},          // needs --headless
         {"--data-dir"},
+        {"--scene"},
     };
     for (const auto& args : bad) {
         auto r = ParseOptions(args);

@@ -1,0 +1,49 @@
+#pragma once
+// The headless script driver: one action a line, run at a fixed frame time
+// of 1/60 s. The wall clock starts at the real time and then moves only with
+// the frames and the `clock` action. The README's developer notes give the
+// grammar and exit codes.
+
+#include <string>
+#include <vector>
+
+namespace engine::render {
+class Renderer;
+}
+
+namespace app {
+
+struct ScriptAction {
+    int line = 0;
+    std::string action;
+    std::vector<std::string> args;
+};
+
+class ScriptDriver {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    // Exit codes besides the program's own (0 done, 2 bad command line).
+    static constexpr int kWaitTimedOut = 3;
+    static constexpr int kExpectFailed = 4;
+    static constexpr int kScriptError = 5;
+    static constexpr int kScreenshotFailed = 6;
+
+    explicit ScriptDriver(engine::render::Renderer* renderer) : _renderer(renderer) {}
+
+    // Reads and checks every line; false with a message for the first bad one.
+    bool Load(const std::string& path, std::string& error);
+    bool Parse(const std::string& text, std::string& error);
+    // Runs the actions; the exit code. Failures are printed to stderr.
+    int Run();
+
+private:
+    int Fail(const ScriptAction& a, int code, const std::string& message);
+    // One frame; false once the program asked to quit.
+    bool Frame();
+
+    engine::render::Renderer* _renderer;
+    std::string _file = "script";
+    std::vector<ScriptAction> _actions;
+};
+
+}  // namespace app
