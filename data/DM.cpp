@@ -37,13 +37,9 @@ State& S() {
 void ReportFormatError(std::string_view message, std::string_view cause) {
     auto report = [message = std::string(message), cause = std::string(cause)] {
         try {
-            try {
-                throw std::invalid_argument(cause);
-            } catch (...) {
-                std::throw_with_nested(FormatException(message));
-            }
-        } catch (const std::exception& e) {
-            CrashlyticsManager::LogException(e);
+            throw std::invalid_argument(cause);
+        } catch (...) {
+            CrashlyticsManager::LogException(FormatException(message));
         }
     };
     if (engine::MainThreadQueue::IsMainThread()) report();
