@@ -276,8 +276,8 @@ TEST_F(OrderTaskTest, TasksThatEndInsideStartFreeTheirSlotsWithoutNesting) {
     constexpr int kCount = 20000;
     int answered = 0;
     for (int i = 0; i < kCount; ++i) {
-        const std::string path = "s" + std::to_string(i);
-        fake->sync[path] = "x";
+        const std::string path = std::to_string(i) + "s";
+        fake->sync.emplace(path, std::string("x"));
         Order(Load(path, 0, [&answered](TaskText t) { answered += t == "x" ? 1 : 0; }));
     }
     EXPECT_EQ(answered, 0);
