@@ -45,7 +45,8 @@ void BM_QueueDispatchesSmallLoads(benchmark::State& state) {
                 .BuildAndOrder();
         while (!engine::MainThreadQueue::Empty()) engine::MainThreadQueue::Drain();
     }
-    if (answered != static_cast<std::int64_t>(state.iterations()) * count) state.SkipWithError("a load went unanswered");
+    if (answered != static_cast<std::int64_t>(state.iterations()) * count)
+        state.SkipWithError("a load went unanswered");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * count);
     engine::App::Shutdown();
 }

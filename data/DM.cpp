@@ -42,8 +42,10 @@ void ReportFormatError(std::string_view message, std::string_view cause) {
             CrashlyticsManager::LogException(FormatException(message));
         }
     };
-    if (engine::MainThreadQueue::IsMainThread()) report();
-    else engine::MainThreadQueue::Post(std::move(report));
+    if (engine::MainThreadQueue::IsMainThread())
+        report();
+    else
+        engine::MainThreadQueue::Post(std::move(report));
 }
 
 bool IsNonEmptyFile(const std::string& path) {

@@ -14,7 +14,7 @@
 namespace lm {
 
 template <typename T>
-    requires std::derived_from<T, IScriptablePaths>
+requires std::derived_from<T, IScriptablePaths>
 class KolbrinAppData {
 public:
     virtual ~KolbrinAppData() = default;
@@ -30,9 +30,9 @@ public:
     virtual void Initialize() {
         _filePaths = GetScriptablePaths();
         if (!_filePaths) throw std::runtime_error("[KolbrinAppData] Initialize: no paths asset");
-        SavesPath = (std::filesystem::path(DM::PersistentPath()) / _filePaths->MainFolder() /
-                     _filePaths->SavesSubfolder())
-                        .string();
+        SavesPath =
+            (std::filesystem::path(DM::PersistentPath()) / _filePaths->MainFolder() / _filePaths->SavesSubfolder())
+                .string();
         DM::InitFolder({SavesPath});
     }
 

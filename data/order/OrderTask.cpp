@@ -10,8 +10,7 @@ namespace lm {
 
 namespace {
 void CheckProvider(OrderTaskProvider provider) {
-    if (static_cast<int>(provider) >= kOrderTaskProviderCount)
-        throw std::out_of_range("provider");
+    if (static_cast<int>(provider) >= kOrderTaskProviderCount) throw std::out_of_range("provider");
 }
 
 // Tells the task's callers that it is cancelled; a failure there is logged.

@@ -59,17 +59,19 @@ namespace lm {
 
 namespace detail {
 template <typename T>
-concept JsonReadable = std::default_initializable<T> && requires(const engine::Json& j) { j.template get<T>(); };
+concept JsonReadable = std::default_initializable<T> && requires(const engine::Json& j) {
+    j.template get<T>();
+};
 template <typename T>
 concept JsonWritable = std::is_constructible_v<engine::Json, const T&>;
 template <typename T>
 concept BinaryRecord = std::default_initializable<T> &&
-                       requires(const T& value, T& target, engine::BinaryWriter& w, engine::BinaryReader& r) {
-                           { T::kTypeTag } -> std::convertible_to<std::uint32_t>;
-                           { T::kVersion } -> std::convertible_to<std::uint16_t>;
-                           value.Write(w);
-                           { target.Read(r) } -> std::convertible_to<bool>;
-                       };
+    requires(const T& value, T& target, engine::BinaryWriter& w, engine::BinaryReader& r) {
+    { T::kTypeTag } -> std::convertible_to<std::uint32_t>;
+    { T::kVersion } -> std::convertible_to<std::uint16_t>;
+    value.Write(w);
+    { target.Read(r) } -> std::convertible_to<bool>;
+};
 }  // namespace detail
 
 template <typename T>
@@ -94,9 +96,7 @@ public:
         return *this;
     }
     // The result of a load.
-    OrderTaskBuilder& SetCallback(std::function<void(T)> callback)
-        requires(!std::is_same_v<T, bool>)
-    {
+    OrderTaskBuilder& SetCallback(std::function<void(T)> callback) requires(!std::is_same_v<T, bool>) {
         _callback = std::move(callback);
         return *this;
     }
@@ -149,8 +149,8 @@ protected:
         switch (_dataType) {
             case OrderTaskResultDataType::Json:
                 if constexpr (detail::JsonReadable<T>) {
-                    auto task = std::make_shared<LoadJsonFromServerAllHostTaskInfo<T>>(server, _path, _callback,
-                                                                                       _priority);
+                    auto task =
+                        std::make_shared<LoadJsonFromServerAllHostTaskInfo<T>>(server, _path, _callback, _priority);
                     task->SetServerParams(_serverRequestParams);
                     task->SetServerControl(_serverRequestControl);
                     return task;
@@ -158,15 +158,15 @@ protected:
                     throw NoForm();
                 }
             case OrderTaskResultDataType::Bytes: {
-                auto task =
-                    std::make_shared<LoadBytesFromServerAllHostTaskInfo>(server, _path, Fitting<TaskBytes>(), _priority);
+                auto task = std::make_shared<LoadBytesFromServerAllHostTaskInfo>(server, _path, Fitting<TaskBytes>(),
+                                                                                 _priority);
                 task->SetServerParams(_serverRequestParams);
                 task->SetServerControl(_serverRequestControl);
                 return task;
             }
             case OrderTaskResultDataType::String: {
-                auto task =
-                    std::make_shared<LoadStringFromServerAllHostTaskInfo>(server, _path, Fitting<TaskText>(), _priority);
+                auto task = std::make_shared<LoadStringFromServerAllHostTaskInfo>(server, _path, Fitting<TaskText>(),
+                                                                                  _priority);
                 task->SetServerParams(_serverRequestParams);
                 task->SetServerControl(_serverRequestControl);
                 return task;
@@ -174,9 +174,7 @@ protected:
             default: throw NoForm();
         }
     }
-    virtual std::shared_ptr<IOrderTaskInfo> BuildStreamingAssetsLoad() {
-        return BuildPlainLoad(Need(DM::Streaming()));
-    }
+    virtual std::shared_ptr<IOrderTaskInfo> BuildStreamingAssetsLoad() { return BuildPlainLoad(Need(DM::Streaming())); }
     virtual std::shared_ptr<IOrderTaskInfo> BuildResourceLoad() { return BuildPlainLoad(Need(DM::Resources())); }
 
 private:
@@ -210,11 +208,9 @@ private:
                 else
                     throw NoForm();
             case OrderTaskResultDataType::Bytes:
-                return std::make_shared<LoadBytesTaskInfo>(provider, _provider, _path, Fitting<TaskBytes>(),
-                                                           _priority);
+                return std::make_shared<LoadBytesTaskInfo>(provider, _provider, _path, Fitting<TaskBytes>(), _priority);
             case OrderTaskResultDataType::String:
-                return std::make_shared<LoadStringTaskInfo>(provider, _provider, _path, Fitting<TaskText>(),
-                                                            _priority);
+                return std::make_shared<LoadStringTaskInfo>(provider, _provider, _path, Fitting<TaskText>(), _priority);
             default: throw NoForm();
         }
     }
@@ -227,9 +223,10 @@ private:
             return _callback;
         } else {
             if (!_callback) return {};
-            engine::Log::Warning("[OrderTaskBuilder] the {} load of '{}' has a result callback of another type; "
-                                 "its result reaches nobody",
-                                 engine::EnumName(_dataType), _path);
+            engine::Log::Warning(
+                "[OrderTaskBuilder] the {} load of '{}' has a result callback of another type; "
+                "its result reaches nobody",
+                engine::EnumName(_dataType), _path);
             return {};
         }
     }
@@ -262,9 +259,9 @@ private:
 template <typename T>
 OrderTaskBuilder<T> OrderTask::GetOrderTaskBuilder(OrderTaskProvider provider, OrderTaskResultDataType dataType,
                                                    std::string path, std::int32_t priority) {
-    return OrderTaskBuilder<T>([this](OrderTaskProvider p, std::shared_ptr<IOrderTaskInfo> task) {
-        OrderTaskInfo(p, std::move(task));
-    }, provider, dataType, std::move(path), priority);
+    return OrderTaskBuilder<T>(
+        [this](OrderTaskProvider p, std::shared_ptr<IOrderTaskInfo> task) { OrderTaskInfo(p, std::move(task)); },
+        provider, dataType, std::move(path), priority);
 }
 
 }  // namespace lm

@@ -54,8 +54,7 @@ std::optional<Bytes> ResourcesProvider::LoadBytes(const std::string& path) {
 
 void ResourcesProvider::LoadStringAsync(const std::string& path, OnStringLoaded onLoaded) {
     if (!onLoaded) return;
-    ReadAsync<std::optional<std::string>>([path] { return ResourcesProvider().LoadString(path); },
-                                          std::move(onLoaded));
+    ReadAsync<std::optional<std::string>>([path] { return ResourcesProvider().LoadString(path); }, std::move(onLoaded));
 }
 
 void ResourcesProvider::LoadBytesAsync(const std::string& path, OnBytesLoaded onLoaded) {

@@ -84,8 +84,10 @@ void StreamingAssetsProvider::LoadStringAsync(const std::string& path, OnStringL
 void StreamingAssetsProvider::LoadBytesAsync(const std::string& path, OnBytesLoaded onLoaded) {
     if (!onLoaded) return;
     ReadAsync(path, [onLoaded = std::move(onLoaded)](std::optional<std::string> raw) {
-        if (raw) onLoaded(detail::ToBytes(*raw));
-        else onLoaded(std::nullopt);
+        if (raw)
+            onLoaded(detail::ToBytes(*raw));
+        else
+            onLoaded(std::nullopt);
     });
 }
 
@@ -101,19 +103,19 @@ void StreamingAssetsProvider::LoadBinaryErased(const std::string& path, BinaryDe
             deliver(nullptr);
             return;
         }
-        engine::WorkerPool::Enqueue([decode = std::move(decode), deliver = std::move(deliver),
-                                     raw = std::move(*raw)]() mutable {
-            std::shared_ptr<void> value;
-            try {
-                value = decode(raw);
-            } catch (...) {
-                value = nullptr;
-            }
-            decode = nullptr;
-            engine::MainThreadQueue::Post([deliver = std::move(deliver), value = std::move(value)]() mutable {
-                detail::InvokeCallback(kWho, deliver, std::move(value));
+        engine::WorkerPool::Enqueue(
+            [decode = std::move(decode), deliver = std::move(deliver), raw = std::move(*raw)]() mutable {
+                std::shared_ptr<void> value;
+                try {
+                    value = decode(raw);
+                } catch (...) {
+                    value = nullptr;
+                }
+                decode = nullptr;
+                engine::MainThreadQueue::Post([deliver = std::move(deliver), value = std::move(value)]() mutable {
+                    detail::InvokeCallback(kWho, deliver, std::move(value));
+                });
             });
-        });
     });
 }
 

@@ -72,8 +72,9 @@ TEST(DMEndToEnd, ALevelFetchedFromTheHostsIsDecryptedSavedAndLoadedAgain) {
     auto& queue = *DM::OrderTask();
     std::vector<TaskText> answers;
     for (int i = 0; i < 2; ++i)
-        queue.GetOrderTaskBuilder<TaskText>(OrderTaskProvider::ServersAll, OrderTaskResultDataType::String,
-                                            "themegroup/s/0/7", 0)
+        queue
+            .GetOrderTaskBuilder<TaskText>(OrderTaskProvider::ServersAll, OrderTaskResultDataType::String,
+                                           "themegroup/s/0/7", 0)
             .SetCallback([&](TaskText text) { answers.push_back(std::move(text)); })
             .BuildAndOrder();
     ASSERT_TRUE(lmtest::PumpUntil([&] { return answers.size() == 2; }, 30.0));

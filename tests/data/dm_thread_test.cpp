@@ -81,7 +81,9 @@ struct DMWithFiles : ::testing::Test {
                 log.result = ok;
                 log.endDuringCall = inCall;
             },
-            [&](std::optional<Bytes> b) { log.events.push_back(b ? "loaded " + lm::detail::ToText(*b) : "loaded none"); });
+            [&](std::optional<Bytes> b) {
+                log.events.push_back(b ? "loaded " + lm::detail::ToText(*b) : "loaded none");
+            });
         inCall = false;
         lmtest::PumpUntil([&] { return log.done; }, 10.0);
         lmtest::PumpFrames([] { return false; }, 3, 0.01f);
@@ -185,8 +187,9 @@ TEST_F(DMWithFiles, QueuedSavesAndLoadsReachTheRealFiles) {
     queue.GetOrderTaskBuilder<Rec>(OrderTaskProvider::Files, OrderTaskResultDataType::Binary, binary, 0)
         .SetCallback([&](Rec r) { events.push_back("binary " + r.word); })
         .BuildAndOrder();
-    queue.GetOrderTaskBuilder<lm::TaskText>(OrderTaskProvider::StreamingAssets, OrderTaskResultDataType::String,
-                                            streaming + "/asset.bin", 0)
+    queue
+        .GetOrderTaskBuilder<lm::TaskText>(OrderTaskProvider::StreamingAssets, OrderTaskResultDataType::String,
+                                           streaming + "/asset.bin", 0)
         .SetCallback([&](lm::TaskText t) { events.push_back("streaming " + t.value_or("<none>")); })
         .BuildAndOrder();
     queue.GetOrderTaskBuilder<Rec>(OrderTaskProvider::Resources, OrderTaskResultDataType::Json, "Configs/Rec", 0)
@@ -194,8 +197,8 @@ TEST_F(DMWithFiles, QueuedSavesAndLoadsReachTheRealFiles) {
         .BuildAndOrder();
     lmtest::PumpUntil([&] { return events.size() == 6; }, 10.0);
     std::sort(events.begin(), events.end());
-    EXPECT_EQ(events, (std::vector<std::string>{"binary TWO", "binary saved", "json ONE", "json saved",
-                                                "resource RES", "streaming shipped bytes"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"binary TWO", "binary saved", "json ONE", "json saved", "resource RES",
+                                                "streaming shipped bytes"}));
     for (auto p : {OrderTaskProvider::Files, OrderTaskProvider::StreamingAssets, OrderTaskProvider::Resources})
         EXPECT_EQ(queue.TasksLeft(p), lm::OrderTask::SlotCount(p));
 }

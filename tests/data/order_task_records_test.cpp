@@ -82,8 +82,7 @@ TEST(OrderTaskRecords, TheTaskEndsBeforeItsCallersHearTheResult) {
     auto task = std::make_shared<lm::LoadStringTaskInfo>(
         provider, OrderTaskProvider::Files, "p", [&](TaskText t) { order.push_back("first " + t.value_or("")); }, 0);
     task->Merge(*std::make_shared<lm::LoadStringTaskInfo>(
-        provider, OrderTaskProvider::Files, "p", [&](TaskText t) { order.push_back("second " + t.value_or("")); },
-        0));
+        provider, OrderTaskProvider::Files, "p", [&](TaskText t) { order.push_back("second " + t.value_or("")); }, 0));
     auto ended = task->OnEnded().Connect([&](lm::IOrderTaskInfo& t) {
         EXPECT_EQ(&t, task.get());
         order.push_back("ended");

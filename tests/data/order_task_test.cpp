@@ -67,9 +67,12 @@ public:
     // Answers the call at index i (text loads and saves).
     void Answer(std::size_t i, const std::string& text = "ok") {
         auto& c = calls.at(i);
-        if (c.text) std::exchange(c.text, {})(text);
-        else if (c.bytes) std::exchange(c.bytes, {})(lm::detail::ToBytes(text));
-        else if (c.saved) std::exchange(c.saved, {})(true);
+        if (c.text)
+            std::exchange(c.text, {})(text);
+        else if (c.bytes)
+            std::exchange(c.bytes, {})(lm::detail::ToBytes(text));
+        else if (c.saved)
+            std::exchange(c.saved, {})(true);
     }
     int syncAnswered = 0;
 
@@ -109,9 +112,8 @@ struct OrderTaskTest : ::testing::Test {
 
 TEST_F(OrderTaskTest, EachSourceRunsAtMostItsSlotsAndStartsTheNextWhenOneEnds) {
     const std::pair<OrderTaskProvider, std::size_t> sources[] = {
-        {OrderTaskProvider::Files, 2},           {OrderTaskProvider::Server, 3},
-        {OrderTaskProvider::Resources, 2},       {OrderTaskProvider::StreamingAssets, 2},
-        {OrderTaskProvider::ServersAll, 3},
+        {OrderTaskProvider::Files, 2},           {OrderTaskProvider::Server, 3},     {OrderTaskProvider::Resources, 2},
+        {OrderTaskProvider::StreamingAssets, 2}, {OrderTaskProvider::ServersAll, 3},
     };
     for (auto [source, slots] : sources) {
         fake->calls.clear();

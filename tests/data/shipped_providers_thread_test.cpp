@@ -122,8 +122,7 @@ TEST_F(ShippedProviders, ResourcesParseJsonAndBinaryRecordsOrGiveTheDefault) {
         int json;    // LoadJsonAsync<Rec>().v
         int binary;  // LoadBinaryAsync<Rec>().v
     };
-    const Case cases[] = {
-        {"Configs/Rec", 3, 0}, {"Configs/Bad", 0, 0}, {"Records/rec", 0, 7}, {"Configs/None", 0, 0}};
+    const Case cases[] = {{"Configs/Rec", 3, 0}, {"Configs/Bad", 0, 0}, {"Records/rec", 0, 7}, {"Configs/None", 0, 0}};
     for (const auto& c : cases) {
         auto json = Await<Rec>([&](auto cb) { resources.LoadJsonAsync<Rec>(c.name, cb); });
         auto binary = Await<Rec>([&](auto cb) { resources.LoadBinaryAsync<Rec>(c.name, cb); });
@@ -148,8 +147,7 @@ TEST_F(ShippedProviders, ResourcesGiveConfigurationObjectsWithTheirOverrides) {
 
     engine::Resources::SetOverrides(engine::Json{{"Configs/Rec", {{"v", 8}}}});
     EXPECT_EQ(resources.LoadEngineObject<Rec>("Configs/Rec"), Rec{8});
-    auto later = Await<std::optional<Rec>>(
-        [&](auto cb) { resources.LoadEngineObjectAsync<Rec>("Configs/Rec", cb); });
+    auto later = Await<std::optional<Rec>>([&](auto cb) { resources.LoadEngineObjectAsync<Rec>("Configs/Rec", cb); });
     EXPECT_EQ(later.calls, 1);
     EXPECT_FALSE(later.duringCall);
     EXPECT_EQ(later.value, Rec{8});
@@ -160,7 +158,7 @@ TEST_F(ShippedProviders, StreamingFilesFailWithTheServerProvidersValues) {
     lmtest::LogCapture log;
     struct Case {
         std::string path;
-        std::string text;                 // the empty text on failure
+        std::string text;                  // the empty text on failure
         std::optional<std::string> bytes;  // none on failure
     };
     const Case cases[] = {

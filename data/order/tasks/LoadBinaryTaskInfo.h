@@ -13,8 +13,8 @@ namespace lm {
 template <typename T>
 class LoadBinaryTaskInfo : public ALoadTaskInfo<T> {
 public:
-    LoadBinaryTaskInfo(std::shared_ptr<ILoadBinarySerializeProvider> serializeProvider, OrderTaskProvider provider, std::string path,
-       typename ALoadTaskInfo<T>::Callback onFinished, std::int32_t priority)
+    LoadBinaryTaskInfo(std::shared_ptr<ILoadBinarySerializeProvider> serializeProvider, OrderTaskProvider provider,
+                       std::string path, typename ALoadTaskInfo<T>::Callback onFinished, std::int32_t priority)
         : ALoadTaskInfo<T>(provider, std::move(path), std::move(onFinished), priority),
           _serializeProvider(std::move(serializeProvider)) {}
 

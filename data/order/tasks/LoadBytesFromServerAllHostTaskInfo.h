@@ -13,9 +13,9 @@ namespace lm {
 class LoadBytesFromServerAllHostTaskInfo : public ALoadFromServerAllHostTaskInfo<TaskBytes> {
 public:
     LoadBytesFromServerAllHostTaskInfo(std::shared_ptr<ServerProvider> serverProvider, std::string path,
-       ALoadTaskInfo<TaskBytes>::Callback onFinished, std::int32_t priority)
+                                       ALoadTaskInfo<TaskBytes>::Callback onFinished, std::int32_t priority)
         : ALoadFromServerAllHostTaskInfo<TaskBytes>(std::move(serverProvider), std::move(path), std::move(onFinished),
-                                               priority) {}
+                                                    priority) {}
 
     void Start() override {
         this->PrepareServerStart();

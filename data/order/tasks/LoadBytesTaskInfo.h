@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "data/order/tasks/ALoadTaskInfo.h"
 #include "data/order/OrderTaskValues.h"
+#include "data/order/tasks/ALoadTaskInfo.h"
 #include "data/provider/ILoadBytesSerializeProvider.h"
 
 namespace lm {
@@ -13,8 +13,8 @@ namespace lm {
 // Loads bytes through the provider; none on failure.
 class LoadBytesTaskInfo : public ALoadTaskInfo<TaskBytes> {
 public:
-    LoadBytesTaskInfo(std::shared_ptr<ILoadBytesSerializeProvider> serializeProvider, OrderTaskProvider provider, std::string path,
-       ALoadTaskInfo<TaskBytes>::Callback onFinished, std::int32_t priority)
+    LoadBytesTaskInfo(std::shared_ptr<ILoadBytesSerializeProvider> serializeProvider, OrderTaskProvider provider,
+                      std::string path, ALoadTaskInfo<TaskBytes>::Callback onFinished, std::int32_t priority)
         : ALoadTaskInfo<TaskBytes>(provider, std::move(path), std::move(onFinished), priority),
           _serializeProvider(std::move(serializeProvider)) {}
 

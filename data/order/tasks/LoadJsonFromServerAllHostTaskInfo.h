@@ -14,9 +14,9 @@ template <typename T>
 class LoadJsonFromServerAllHostTaskInfo : public ALoadFromServerAllHostTaskInfo<T> {
 public:
     LoadJsonFromServerAllHostTaskInfo(std::shared_ptr<ServerProvider> serverProvider, std::string path,
-       typename ALoadTaskInfo<T>::Callback onFinished, std::int32_t priority)
+                                      typename ALoadTaskInfo<T>::Callback onFinished, std::int32_t priority)
         : ALoadFromServerAllHostTaskInfo<T>(std::move(serverProvider), std::move(path), std::move(onFinished),
-                                               priority) {}
+                                            priority) {}
 
     void Start() override {
         this->PrepareServerStart();
@@ -24,7 +24,8 @@ public:
             this->Finish(T{});
             return;
         }
-        this->_provider->template LoadJsonAsync<T>(*this->_serverRequestParams, this->_serverRequestControl, this->Completion());
+        this->_provider->template LoadJsonAsync<T>(*this->_serverRequestParams, this->_serverRequestControl,
+                                                   this->Completion());
     }
 };
 

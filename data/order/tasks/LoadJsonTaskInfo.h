@@ -13,8 +13,8 @@ namespace lm {
 template <typename T>
 class LoadJsonTaskInfo : public ALoadTaskInfo<T> {
 public:
-    LoadJsonTaskInfo(std::shared_ptr<ILoadJsonSerializeProvider> serializeProvider, OrderTaskProvider provider, std::string path,
-       typename ALoadTaskInfo<T>::Callback onFinished, std::int32_t priority)
+    LoadJsonTaskInfo(std::shared_ptr<ILoadJsonSerializeProvider> serializeProvider, OrderTaskProvider provider,
+                     std::string path, typename ALoadTaskInfo<T>::Callback onFinished, std::int32_t priority)
         : ALoadTaskInfo<T>(provider, std::move(path), std::move(onFinished), priority),
           _serializeProvider(std::move(serializeProvider)) {}
 

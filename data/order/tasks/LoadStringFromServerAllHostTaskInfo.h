@@ -13,9 +13,9 @@ namespace lm {
 class LoadStringFromServerAllHostTaskInfo : public ALoadFromServerAllHostTaskInfo<TaskText> {
 public:
     LoadStringFromServerAllHostTaskInfo(std::shared_ptr<ServerProvider> serverProvider, std::string path,
-       ALoadTaskInfo<TaskText>::Callback onFinished, std::int32_t priority)
+                                        ALoadTaskInfo<TaskText>::Callback onFinished, std::int32_t priority)
         : ALoadFromServerAllHostTaskInfo<TaskText>(std::move(serverProvider), std::move(path), std::move(onFinished),
-                                               priority) {}
+                                                   priority) {}
 
     void Start() override {
         this->PrepareServerStart();

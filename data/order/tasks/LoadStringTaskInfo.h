@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "data/order/tasks/ALoadTaskInfo.h"
 #include "data/order/OrderTaskValues.h"
+#include "data/order/tasks/ALoadTaskInfo.h"
 #include "data/provider/ILoadStringSerializeProvider.h"
 
 namespace lm {
@@ -14,8 +14,8 @@ namespace lm {
 // providers report none, the server and streaming-asset providers the empty text.
 class LoadStringTaskInfo : public ALoadTaskInfo<TaskText> {
 public:
-    LoadStringTaskInfo(std::shared_ptr<ILoadStringSerializeProvider> serializeProvider, OrderTaskProvider provider, std::string path,
-       ALoadTaskInfo<TaskText>::Callback onFinished, std::int32_t priority)
+    LoadStringTaskInfo(std::shared_ptr<ILoadStringSerializeProvider> serializeProvider, OrderTaskProvider provider,
+                       std::string path, ALoadTaskInfo<TaskText>::Callback onFinished, std::int32_t priority)
         : ALoadTaskInfo<TaskText>(provider, std::move(path), std::move(onFinished), priority),
           _serializeProvider(std::move(serializeProvider)) {}
 

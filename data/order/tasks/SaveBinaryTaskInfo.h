@@ -13,8 +13,8 @@ namespace lm {
 template <typename T>
 class SaveBinaryTaskInfo : public ASaveTaskInfo<T> {
 public:
-    SaveBinaryTaskInfo(std::shared_ptr<ISaveBinarySerializeProvider> serializeProvider, OrderTaskProvider provider, std::string path, T obj,
-       typename ASaveTaskInfo<T>::Callback onFinished, std::int32_t priority)
+    SaveBinaryTaskInfo(std::shared_ptr<ISaveBinarySerializeProvider> serializeProvider, OrderTaskProvider provider,
+                       std::string path, T obj, typename ASaveTaskInfo<T>::Callback onFinished, std::int32_t priority)
         : ASaveTaskInfo<T>(provider, std::move(path), std::move(obj), std::move(onFinished), priority),
           _serializeProvider(std::move(serializeProvider)) {}
 

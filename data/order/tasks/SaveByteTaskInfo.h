@@ -12,8 +12,8 @@ namespace lm {
 // Saves bytes through the provider; the callbacks get the success flag.
 class SaveByteTaskInfo : public ASaveTaskInfo<Bytes> {
 public:
-    SaveByteTaskInfo(std::shared_ptr<ISaveBytesSerializeProvider> serializeProvider, OrderTaskProvider provider, std::string path, Bytes obj,
-       ASaveTaskInfo<Bytes>::Callback onFinished, std::int32_t priority)
+    SaveByteTaskInfo(std::shared_ptr<ISaveBytesSerializeProvider> serializeProvider, OrderTaskProvider provider,
+                     std::string path, Bytes obj, ASaveTaskInfo<Bytes>::Callback onFinished, std::int32_t priority)
         : ASaveTaskInfo<Bytes>(provider, std::move(path), std::move(obj), std::move(onFinished), priority),
           _serializeProvider(std::move(serializeProvider)) {}
 

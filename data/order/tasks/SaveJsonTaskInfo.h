@@ -13,8 +13,8 @@ namespace lm {
 template <typename T>
 class SaveJsonTaskInfo : public ASaveTaskInfo<T> {
 public:
-    SaveJsonTaskInfo(std::shared_ptr<ISaveJsonSerializeProvider> serializeProvider, OrderTaskProvider provider, std::string path, T obj,
-       typename ASaveTaskInfo<T>::Callback onFinished, std::int32_t priority)
+    SaveJsonTaskInfo(std::shared_ptr<ISaveJsonSerializeProvider> serializeProvider, OrderTaskProvider provider,
+                     std::string path, T obj, typename ASaveTaskInfo<T>::Callback onFinished, std::int32_t priority)
         : ASaveTaskInfo<T>(provider, std::move(path), std::move(obj), std::move(onFinished), priority),
           _serializeProvider(std::move(serializeProvider)) {}
 
