@@ -87,7 +87,7 @@ void DM::SetOrderTask(std::shared_ptr<lm::OrderTask> orderTask) { S().orderTask 
 std::string DM::PersistentPath() { return engine::AppFolders::PersistentDataPath(); }
 
 void DM::InitFolder(const std::vector<std::string>& folders) {
-    // FileExtensions::CreateDirectoryIfNull does the same; it is not in this tree yet.
+    // What FileExtensions::CreateDirectoryIfNull does: the folder with its missing parents.
     for (const auto& folder : folders) fs::create_directories(folder);
 }
 
