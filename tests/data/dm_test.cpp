@@ -9,7 +9,8 @@
 #include "data/KolbrinAppData.h"
 #include "engine/io/Resources.h"
 #include "engine/sdk/Firebase.h"
-#include "engine/sdk/ServiceLog.h"
+#include "engine/json/Json.h"
+#include "engine/sdk/StandInLog.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -33,8 +34,8 @@ struct AppData : lm::KolbrinAppData<Paths> {
 
 std::vector<engine::Json> CrashReports() {
     std::vector<engine::Json> out;
-    for (auto& l : engine::sdk::ServiceLog::Read(engine::sdk::firebase::kLogFile))
-        if (l["service"] == "crashlytics" && l["op"] == "non_fatal") out.push_back(l);
+    for (auto& l : engine::sdk::StandInLog::Read(engine::sdk::firebase::kLogFile))
+        if (l["service"] == "crashlytics" && l["op"] == "non_fatal") out.push_back(engine::Json::parse(l.dump()));
     return out;
 }
 }  // namespace
@@ -88,7 +89,9 @@ TEST(DM, AdjustTokensUrlNamesThePlatformsKeyAndPage) {
               "https://api.adjust.com/dashboard/api/apps/ioskey/event_types?include_archived=false&page=0&per=30");
     EXPECT_EQ(paths.GetAdjustTokensUrl("huawei", 1), "");
     engine::Resources::SetOverrides(engine::Json::object());
-    EXPECT_EQ(paths.GetAdjustTokensUrl("gp", 1), "");  // no keys asset
+    // The shipped keys asset.
+    EXPECT_EQ(paths.GetAdjustTokensUrl("gp", 1),
+              "https://api.adjust.com/dashboard/api/apps/lmgoogleplay/event_types?include_archived=false&page=1&per=30");
 }
 
 TEST(DM, AnAnswerThatIsNotBase64LeavesOneFormatErrorReportWithoutTheTextOrPassPhrase) {

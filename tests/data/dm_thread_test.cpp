@@ -11,7 +11,8 @@
 #include "data/DM.h"
 #include "engine/io/AppFolders.h"
 #include "engine/sdk/Firebase.h"
-#include "engine/sdk/ServiceLog.h"
+#include "engine/json/Json.h"
+#include "engine/sdk/StandInLog.h"
 #include "support/LoopbackHttp.h"
 #include "support/TestEnv.h"
 
@@ -208,7 +209,7 @@ TEST_F(DMWithFiles, ADecryptionOnAWorkerThreadReportsOnTheMainThread) {
     worker.join();
     auto reports = [] {
         int n = 0;
-        for (auto& l : engine::sdk::ServiceLog::Read(engine::sdk::firebase::kLogFile))
+        for (auto& l : engine::sdk::StandInLog::Read(engine::sdk::firebase::kLogFile))
             n += l["service"] == "crashlytics" && l["op"] == "non_fatal" ? 1 : 0;
         return n;
     };
