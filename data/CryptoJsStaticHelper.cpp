@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "runtime/extensions/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace lm::StaticHelpers {
 
@@ -108,14 +108,14 @@ std::string FromUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
         if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
             char32_t lo = unit(i + 2);
             if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                Utf8::Append(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+                engine::Utf8::Append(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        Utf8::Append(out, u);  // a lone surrogate becomes U+FFFD
+        engine::Utf8::Append(out, u);  // a lone surrogate becomes U+FFFD
     }
-    if (i < n) Utf8::Append(out, Utf8::kReplacement);
+    if (i < n) engine::Utf8::Append(out, engine::Utf8::kReplacement);
     return out;
 }
 
@@ -125,9 +125,9 @@ std::string FromUtf32(const std::uint8_t* p, std::size_t n, bool bigEndian) {
     for (; i + 3 < n; i += 4) {
         char32_t c = bigEndian ? (char32_t(p[i]) << 24 | char32_t(p[i + 1]) << 16 | char32_t(p[i + 2]) << 8 | p[i + 3])
                                : (char32_t(p[i + 3]) << 24 | char32_t(p[i + 2]) << 16 | char32_t(p[i + 1]) << 8 | p[i]);
-        Utf8::Append(out, c);
+        engine::Utf8::Append(out, c);
     }
-    if (i < n) Utf8::Append(out, Utf8::kReplacement);
+    if (i < n) engine::Utf8::Append(out, engine::Utf8::kReplacement);
     return out;
 }
 
@@ -141,12 +141,12 @@ std::string DecodeText(const Bytes& b) {
             if (p[i++] != v) return false;
         return true;
     };
-    if (starts({0xEF, 0xBB, 0xBF})) return Utf8::ReplaceInvalid(AsText(p + 3, n - 3));
+    if (starts({0xEF, 0xBB, 0xBF})) return engine::Utf8::ReplaceInvalid(AsText(p + 3, n - 3));
     if (starts({0xFF, 0xFE, 0x00, 0x00})) return FromUtf32(p + 4, n - 4, false);
     if (starts({0x00, 0x00, 0xFE, 0xFF})) return FromUtf32(p + 4, n - 4, true);
     if (starts({0xFF, 0xFE})) return FromUtf16(p + 2, n - 2, false);
     if (starts({0xFE, 0xFF})) return FromUtf16(p + 2, n - 2, true);
-    return Utf8::ReplaceInvalid(AsText(p, n));
+    return engine::Utf8::ReplaceInvalid(AsText(p, n));
 }
 
 struct CipherCtxFree {

@@ -4,27 +4,10 @@
 #include <cctype>
 #include <cstdint>
 
+#include "engine/core/Utf8.h"
+
 namespace lm::detail {
 namespace {
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
 std::string FromUtf16(std::string_view s, bool bigEndian) {
@@ -39,14 +22,14 @@ std::string FromUtf16(std::string_view s, bool bigEndian) {
         if (u >= 0xD800 && u <= 0xDBFF && i + 3 < s.size()) {
             const std::uint32_t lo = unit(i + 2);
             if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+                engine::Utf8::Append(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        AppendUtf8(out, u);  // a lone surrogate becomes U+FFFD
+        engine::Utf8::Append(out, u);  // a lone surrogate becomes U+FFFD
     }
-    if (i < s.size()) AppendUtf8(out, 0xFFFD);
+    if (i < s.size()) engine::Utf8::Append(out, engine::Utf8::kReplacement);
     return out;
 }
 
@@ -56,16 +39,16 @@ std::string FromUtf32(std::string_view s, bool bigEndian) {
     for (; i + 3 < s.size(); i += 4) {
         const std::uint32_t cp = bigEndian ? (std::uint32_t(At(s, i)) << 24 | At(s, i + 1) << 16 | At(s, i + 2) << 8 | At(s, i + 3))
                                            : (std::uint32_t(At(s, i + 3)) << 24 | At(s, i + 2) << 16 | At(s, i + 1) << 8 | At(s, i));
-        AppendUtf8(out, cp);
+        engine::Utf8::Append(out, cp);
     }
-    if (i < s.size()) AppendUtf8(out, 0xFFFD);
+    if (i < s.size()) engine::Utf8::Append(out, engine::Utf8::kReplacement);
     return out;
 }
 
 std::string FromLatin1(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) AppendUtf8(out, static_cast<unsigned char>(c));
+    for (char c : s) engine::Utf8::Append(out, static_cast<unsigned char>(c));
     return out;
 }
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/text/FontFace.h"
 #include "engine/text/FontLibrary.h"
-#include "engine/text/Unicode.h"
 
 namespace engine::render {
 
@@ -41,7 +41,7 @@ const GlyphTexture* GlyphCache::Run(text::FontFace* face, int pixels, const std:
     bool blank = true;
     for (char32_t c : run) blank = blank && (c == U' ' || c == U'\t' || c == 0x3000);
     if (TTF_Font* font = blank ? nullptr : face->Sized(pixels, run)) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text::EncodeUtf8(run).c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, EncodeUtf8(run).c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) {
             Log::Error("[Render] cannot draw a text run with '{}': {}", face->path(), TTF_GetError());
         } else {

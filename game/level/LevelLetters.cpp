@@ -3,7 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
-#include "runtime/extensions/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace lm {
 
@@ -17,7 +17,7 @@ locale_t Utf8Locale() {
 }
 }  // namespace
 
-std::optional<std::vector<char32_t>> LevelLetters::CodePoints(std::string_view s) { return Utf8::CodePoints(s); }
+std::optional<std::vector<char32_t>> LevelLetters::CodePoints(std::string_view s) { return engine::Utf8::CodePoints(s); }
 
 char32_t LevelLetters::Upper(char32_t c) {
     if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
@@ -25,14 +25,14 @@ char32_t LevelLetters::Upper(char32_t c) {
     return c;
 }
 
-std::string LevelLetters::Encode(char32_t c) { return Utf8::Encode(c); }
+std::string LevelLetters::Encode(char32_t c) { return engine::Utf8::Encode(c); }
 
 std::string LevelLetters::Upper(std::string_view utf8) {
     auto cps = CodePoints(utf8);
     if (!cps) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
-    for (char32_t c : *cps) Utf8::Append(out, Upper(c));
+    for (char32_t c : *cps) engine::Utf8::Append(out, Upper(c));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8 decoding and the rich-text links of texts.
+// The rich-text links of texts (their UTF-8 is decoded by DecodeUtf8,
+// engine/core/Utf8.h).
 //
 // A link is written <link="id">shown text</link> (the id may also be in single
 // quotes or bare; the tag name is case-insensitive). Link tags are removed from
@@ -11,9 +12,6 @@
 #include <vector>
 
 namespace engine {
-
-// Malformed bytes become U+FFFD, one per bad byte.
-std::u32string DecodeUtf8(std::string_view utf8);
 
 struct TextLink {
     std::string id;

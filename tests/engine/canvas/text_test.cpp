@@ -9,6 +9,7 @@
 #include "engine/canvas/graphics/RichText.h"
 #include "engine/canvas/graphics/Text.h"
 #include "engine/canvas/graphics/TextLayout.h"
+#include "engine/core/Utf8.h"
 #include "support/TestEnv.h"
 
 using engine::TextLink;

@@ -7,10 +7,10 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UIFactory.h"
 #include "engine/canvas/graphics/Text.h"
+#include "engine/core/Utf8.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/FontMeasurer.h"
 #include "engine/text/SystemFonts.h"
-#include "engine/text/Unicode.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -76,9 +76,9 @@ TEST_F(TextMeasure, LineWidthsAndSpacingAreWhatTheFontDraws) {
     for (const auto& line : lay.lines) {
         std::u32string s = shown.substr(line.begin, line.end - line.begin);
         while (!s.empty() && s.back() == U' ') s.pop_back();
-        const int drawn = DrawnWidth(engine::text::EncodeUtf8(s), 40);
+        const int drawn = DrawnWidth(engine::EncodeUtf8(s), 40);
         ASSERT_GT(drawn, 0);
-        EXPECT_NEAR(line.width, drawn, drawn * 0.02f + 1.0f) << engine::text::EncodeUtf8(s);
+        EXPECT_NEAR(line.width, drawn, drawn * 0.02f + 1.0f) << engine::EncodeUtf8(s);
     }
     auto path = engine::text::SystemFonts::FindFile("NotoSans-Regular.ttf");
     TTF_Font* f = TTF_OpenFont(path->c_str(), 40);

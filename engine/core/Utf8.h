@@ -1,7 +1,8 @@
 #pragma once
-// UTF-8 encoding and decoding of Unicode code points, shared by the level
-// letters (strict: any ill-formed text is refused) and by text decoded from
-// outside data (lenient: ill-formed sequences become U+FFFD).
+// UTF-8 encoding and decoding of Unicode code points, for every text the
+// program reads or writes: strict readings refuse ill-formed text (level
+// letters), lenient ones replace ill-formed sequences by U+FFFD (outside
+// data, shown texts).
 
 #include <cstddef>
 #include <optional>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lm {
+namespace engine {
 
 class Utf8 {
 public:
@@ -40,4 +41,10 @@ public:
     static std::string Encode(char32_t c);
 };
 
-}  // namespace lm
+// The UTF-8 form of a text of code points (non-scalars as U+FFFD).
+std::string EncodeUtf8(std::u32string_view text);
+// The code points of a text; ill-formed bytes become U+FFFD, one per bad
+// byte (unlike Utf8::ReplaceInvalid, which takes one per bad sequence).
+std::u32string DecodeUtf8(std::string_view utf8);
+
+}  // namespace engine

@@ -1,6 +1,6 @@
-#include "runtime/extensions/Utf8.h"
+#include "engine/core/Utf8.h"
 
-namespace lm {
+namespace engine {
 namespace {
 bool IsScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 }  // namespace
@@ -82,4 +82,22 @@ std::string Utf8::Encode(char32_t c) {
     return out;
 }
 
-}  // namespace lm
+std::string EncodeUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) Utf8::Append(out, c);
+    return out;
+}
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8::Sequence s = Utf8::DecodeAt(utf8, i);
+        out.push_back(s.codePoint);
+        i += s.valid ? s.length : 1;
+    }
+    return out;
+}
+
+}  // namespace engine

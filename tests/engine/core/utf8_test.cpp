@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/extensions/Utf8.h"
+#include "engine/core/Utf8.h"
 
-using lm::Utf8;
+using engine::Utf8;
 
 TEST(Utf8, StrictAndLenientReadingsTable) {
     struct Case {
