@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "data/provider/TextEncoding.h"
 #include "engine/core/Utf8.h"
 
 namespace lm::StaticHelpers {
@@ -96,57 +97,9 @@ std::string EncodeBase64Lines(const Bytes& bytes) {
 
 std::string_view AsText(const std::uint8_t* p, std::size_t n) { return {reinterpret_cast<const char*>(p), n}; }
 
-std::string FromUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian) {
-    std::string out;
-    auto unit = [&](std::size_t i) -> char32_t {
-        return bigEndian ? static_cast<char32_t>((p[i] << 8) | p[i + 1])
-                         : static_cast<char32_t>(p[i] | (p[i + 1] << 8));
-    };
-    std::size_t i = 0;
-    for (; i + 1 < n; i += 2) {
-        char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
-            char32_t lo = unit(i + 2);
-            if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                engine::Utf8::Append(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        engine::Utf8::Append(out, u);  // a lone surrogate becomes U+FFFD
-    }
-    if (i < n) engine::Utf8::Append(out, engine::Utf8::kReplacement);
-    return out;
-}
-
-std::string FromUtf32(const std::uint8_t* p, std::size_t n, bool bigEndian) {
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 3 < n; i += 4) {
-        char32_t c = bigEndian ? (char32_t(p[i]) << 24 | char32_t(p[i + 1]) << 16 | char32_t(p[i + 2]) << 8 | p[i + 3])
-                               : (char32_t(p[i + 3]) << 24 | char32_t(p[i + 2]) << 16 | char32_t(p[i + 1]) << 8 | p[i]);
-        engine::Utf8::Append(out, c);
-    }
-    if (i < n) engine::Utf8::Append(out, engine::Utf8::kReplacement);
-    return out;
-}
-
+// A byte-order mark selects UTF-8, UTF-16 or UTF-32; ill-formed UTF-8 becomes U+FFFD.
 std::string DecodeText(const Bytes& b) {
-    const std::size_t n = b.size();
-    const std::uint8_t* p = b.data();
-    auto starts = [&](std::initializer_list<std::uint8_t> bom) {
-        if (n < bom.size()) return false;
-        std::size_t i = 0;
-        for (auto v : bom)
-            if (p[i++] != v) return false;
-        return true;
-    };
-    if (starts({0xEF, 0xBB, 0xBF})) return engine::Utf8::ReplaceInvalid(AsText(p + 3, n - 3));
-    if (starts({0xFF, 0xFE, 0x00, 0x00})) return FromUtf32(p + 4, n - 4, false);
-    if (starts({0x00, 0x00, 0xFE, 0xFF})) return FromUtf32(p + 4, n - 4, true);
-    if (starts({0xFF, 0xFE})) return FromUtf16(p + 2, n - 2, false);
-    if (starts({0xFE, 0xFF})) return FromUtf16(p + 2, n - 2, true);
-    return engine::Utf8::ReplaceInvalid(AsText(p, n));
+    return engine::Utf8::ReplaceInvalid(lm::detail::DecodeFileText(std::string(AsText(b.data(), b.size()))));
 }
 
 struct CipherCtxFree {
