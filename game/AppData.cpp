@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "data/DM.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/di/Scope.h"
@@ -15,6 +16,7 @@
 #include "game/GameAnalytics.h"
 #include "game/economy/GiftProgress.h"
 #include "game/loading/LevelHostList.h"
+#include "game/loading/LevelLoader.h"
 #include "game/RemoteInfo.h"
 #include "game/RemoteKey.h"
 #include "game/level/LevelCheck.h"
@@ -30,6 +32,11 @@ using lm::ProgressManager::LevelModel;
 using lm::ProgressManager::LevelProgress;
 using Remote = lm::RemoteConfigManager<lm::RemoteKey>;
 using engine::PlayerPrefs;
+using lm::DM;
+using lm::OrderTaskProvider;
+using lm::OrderTaskResultDataType;
+using lm::TaskBytes;
+using lm::TaskText;
 
 namespace {
 
@@ -74,8 +81,58 @@ std::optional<int> ParseDecimal(std::string_view s) {
 
 }  // namespace
 
+// The progress file's writes in flight and a removal waiting for them.
+struct AppData::ProgressWrites {
+    int inFlight = 0;
+    bool removeWaiting = false;
+    std::string folder;
+    std::vector<std::function<void(bool)>> removeEnded;
+    // Saves ordered while the removal waits; ordered right after it.
+    std::vector<std::function<void()>> held;
+};
+
+namespace {
+
+void SettleProgress(const std::shared_ptr<AppData::ProgressWrites>& w);
+
+void OrderProgressSave(const std::shared_ptr<AppData::ProgressWrites>& w, const std::string& path,
+                       const LevelProgress& progress, std::function<void(bool)> onEnded) {
+    ++w->inFlight;
+    auto ended = [w, onEnded = std::move(onEnded)](bool saved) {
+        --w->inFlight;
+        lm::detail::InvokeCallback("AppData", onEnded, saved);
+        SettleProgress(w);
+    };
+    try {
+        DM::OrderTask()
+            ->GetOrderTaskBuilder<LevelProgress>(OrderTaskProvider::Files, OrderTaskResultDataType::Binary, path, 0)
+            .SetSaveObj(progress)
+            .SetCallback(std::function<void(bool)>(ended))
+            .BuildAndOrder();
+    } catch (const std::exception& e) {
+        engine::Log::Error("[AppData] cannot order the progress save: {}", e.what());
+        ended(false);
+    }
+}
+
+void SettleProgress(const std::shared_ptr<AppData::ProgressWrites>& w) {
+    if (!w->removeWaiting || w->inFlight > 0) return;
+    w->removeWaiting = false;
+    const bool removed = AppData::RemoveProgressFiles(w->folder);
+    auto ended = std::move(w->removeEnded);
+    w->removeEnded.clear();
+    for (auto& callback : ended) lm::detail::InvokeCallback("AppData", callback, removed);
+    auto held = std::move(w->held);
+    w->held.clear();
+    for (auto& order : held) order();
+}
+
+}  // namespace
+
 AppData::AppData()
-    : Coins(Keys::Coins, Remote::GetInt(lm::RemoteKey::coins_count)), Lives(Keys::Lives, 0) {}
+    : Coins(Keys::Coins, Remote::GetInt(lm::RemoteKey::coins_count)),
+      Lives(Keys::Lives, 0),
+      _progressWrites(std::make_shared<ProgressWrites>()) {}
 
 AppData::~AppData() {
     if (g_instance == this) g_instance = nullptr;
@@ -98,6 +155,8 @@ void AppData::Initialize() {
         });
     }
     InitializePaths();
+    lm::ServerProvider::InitializeDatabases(_filePaths.ServerDefaultUrls(), _filePaths.ServerApi(), "");
+    LoadServersData();
 
     GameAnalytics::Current().RegisterLevelCounters([] { return PlayerLevel(); }, [] { return ClassicGamesEnded(); });
     if (!g_instance) g_instance = this;
@@ -163,6 +222,93 @@ std::optional<std::vector<std::string>> AppData::ReadHostList(std::string_view t
     return LevelHostList::Parse(text);
 }
 
+namespace {
+
+void RequestHostList(const std::string& file, const std::string& url) {
+    if (url.empty()) return;
+    try {
+        DM::OrderTask()
+            ->GetOrderTaskBuilder<TaskText>(OrderTaskProvider::Server, OrderTaskResultDataType::String, url, 0)
+            .SetCallback([file](TaskText text) {
+                if (!text) return;
+                auto hosts = AppData::ReadHostList(*text);
+                if (!hosts) return;
+                lm::ServerProvider::SetDatabaseHosts(*hosts);
+                DM::Files()->SaveStringAsync(file, LevelHostList::ToText(*hosts), [file](bool saved) {
+                    if (!saved) engine::Log::Warning("[AppData] cannot save the host list to {}", file);
+                });
+            })
+            .BuildAndOrder();
+    } catch (const std::exception& e) {
+        engine::Log::Error("[AppData] cannot order the host-list request: {}", e.what());
+    }
+}
+
+}  // namespace
+
+void AppData::LoadServersData() {
+    if (!DM::OrderTask() || !DM::Files()) {
+        engine::Log::Error("[AppData] the data layer is not started: the default level hosts stay");
+        return;
+    }
+    const std::string file = ServersFilePath();
+    const std::string url = ServersRequestUrl();
+    try {
+        DM::OrderTask()
+            ->GetOrderTaskBuilder<TaskText>(OrderTaskProvider::Files, OrderTaskResultDataType::String, file, 0)
+            .SetCallback([file, url](TaskText text) {
+                if (text)
+                    if (auto hosts = ReadHostList(*text)) lm::ServerProvider::SetDatabaseHosts(*hosts);
+                RequestHostList(file, url);
+            })
+            .BuildAndOrder();
+    } catch (const std::exception& e) {
+        engine::Log::Error("[AppData] cannot order the host-list load: {}", e.what());
+    }
+}
+
+void AppData::LoadLocalLevel(int levelNumber, OnLevelLoaded onLoaded, bool skipEmbedded) const {
+    LevelLoader::Run(PlanLevelLoad(levelNumber, LevelExpected(), skipEmbedded, false),
+                     [onLoaded = std::move(onLoaded)](std::optional<LevelModel> level, bool) {
+                         lm::detail::InvokeCallback("AppData", onLoaded, std::move(level));
+                     });
+}
+
+void AppData::LoadEmbeddedLevel(int levelNumber, OnLevelLoaded onLoaded) const {
+    LevelLoadInputs in = PlanLevelLoad(levelNumber, LevelExpected(), false, false).Inputs();
+    in.cachedExists = false;
+    in.shippedListed = true;  // read it; a missing copy reads as no level
+    LevelLoader::Run(LevelLoadPlan(std::move(in)),
+                     [onLoaded = std::move(onLoaded)](std::optional<LevelModel> level, bool) {
+                         lm::detail::InvokeCallback("AppData", onLoaded, std::move(level));
+                     });
+}
+
+void AppData::PreloadLevel(int levelNumber, int expectedNumber, const RequestControl&,
+                           std::function<void(bool)> onLoaded) const {
+    if (IsExistLevel(levelNumber)) {
+        lm::detail::InvokeCallback("AppData", onLoaded, true);
+        return;
+    }
+    LevelLoader::Run(PlanLevelLoad(levelNumber, expectedNumber, true, true),
+                     [onLoaded = std::move(onLoaded)](std::optional<LevelModel> level, bool saved) {
+                         lm::detail::InvokeCallback("AppData", onLoaded, level.has_value() && saved);
+                     });
+}
+
+void AppData::LoadServerLevel(int levelNumber, int expectedNumber, const RequestControl&,
+                              OnLevelLoaded onLoaded) const {
+    LevelLoadInputs in = PlanLevelLoad(levelNumber, expectedNumber, true, true).Inputs();
+    in.cachedExists = false;
+    in.shippedListed = false;
+    LevelLoader::Run(
+        LevelLoadPlan(std::move(in)),
+        [onLoaded = std::move(onLoaded)](std::optional<LevelModel> level, bool) {
+            lm::detail::InvokeCallback("AppData", onLoaded, std::move(level));
+        },
+        false);
+}
+
 bool AppData::IsExistLevel(int levelNumber) const {
     std::error_code ec;
     if (fs::is_regular_file(CachedLevelPath(levelNumber), ec)) return true;
@@ -200,6 +346,42 @@ void AppData::LoadTutorialLevel(const std::function<void(std::optional<LevelMode
 bool AppData::IsExistCurrentProgress() const {
     std::error_code ec;
     return fs::is_regular_file(_progressSaveFilePath, ec);
+}
+
+void AppData::SaveCurrentProgress(const LevelProgress& progress, std::function<void(bool)> onEnded) {
+    auto w = _progressWrites;
+    if (!w->removeWaiting) {
+        OrderProgressSave(w, _progressSaveFilePath, progress, std::move(onEnded));
+        return;
+    }
+    w->held.push_back([w, path = _progressSaveFilePath, progress, onEnded = std::move(onEnded)]() mutable {
+        OrderProgressSave(w, path, progress, std::move(onEnded));
+    });
+}
+
+void AppData::LoadCurrentProgress(std::function<void(std::optional<LevelProgress>)> onLoaded) const {
+    try {
+        DM::OrderTask()
+            ->GetOrderTaskBuilder<TaskBytes>(OrderTaskProvider::Files, OrderTaskResultDataType::Bytes,
+                                             _progressSaveFilePath, 0)
+            .SetCallback([onLoaded](TaskBytes bytes) {
+                std::optional<std::string> raw;
+                if (bytes) raw = lm::detail::ToText(*bytes);
+                lm::detail::InvokeCallback("AppData", onLoaded, ReadProgress(raw));
+            })
+            .BuildAndOrder();
+    } catch (const std::exception& e) {
+        engine::Log::Error("[AppData] cannot order the progress load: {}", e.what());
+        lm::detail::InvokeCallback("AppData", onLoaded, std::optional<LevelProgress>());
+    }
+}
+
+void AppData::RemoveCurrentProgress(std::function<void(bool)> onEnded) {
+    auto w = _progressWrites;
+    w->folder = _progressSavePath;
+    if (onEnded) w->removeEnded.push_back(std::move(onEnded));
+    w->removeWaiting = true;
+    SettleProgress(w);
 }
 
 std::string AppData::ProgressBytes(const LevelProgress& progress) { return progress.ToBytes(); }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@
 
 namespace engine::di {
 class Scope;
+}
+namespace lm {
+class ServerRequestControl;
 }
 
 namespace Client {
@@ -125,6 +129,10 @@ public:
     // A "ser.dat" text or "db/servers" answer as the new host list; nullopt
     // leaves the hosts in use (and "ser.dat") as they are.
     static std::optional<std::vector<std::string>> ReadHostList(std::string_view text);
+    // Loads "ser.dat" (a list in it becomes the host list), then requests
+    // ServersRequestUrl as given; an accepted answer becomes the host list and
+    // is saved to "ser.dat". Needs the data facade (DM).
+    void LoadServersData();
 
     // ---- levels ----
     // The cached file exists or the shipped-file list holds the shipped copy.
@@ -138,17 +146,44 @@ public:
     // caller is online and wants them).
     LevelLoadPlan PlanLevelLoad(int levelNumber, int expectedNumber, bool skipEmbedded, bool useHosts) const;
     // Parses and checks the level text and calls onLoaded with it (or none) at once.
+    using OnLevelLoaded = std::function<void(std::optional<lm::ProgressManager::LevelModel>)>;
+    using RequestControl = std::shared_ptr<lm::ServerRequestControl>;
+    // The cached file, else (unless skipEmbedded) the shipped copy; a damaged
+    // cached file is removed first. Never asks the hosts.
+    void LoadLocalLevel(int levelNumber, OnLevelLoaded onLoaded, bool skipEmbedded) const;
+    // The shipped copy only.
+    void LoadEmbeddedLevel(int levelNumber, OnLevelLoaded onLoaded) const;
+    // Makes sure the level is on the device: true at once when IsExistLevel,
+    // else the level hosts are asked and onLoaded gets whether the checked
+    // level was saved to the cache. The request control is accepted and not
+    // passed on.
+    void PreloadLevel(int levelNumber, int expectedNumber, const RequestControl& requestControl,
+                      std::function<void(bool)> onLoaded) const;
+    // The level hosts only, through the all-hosts queue; nothing is cached.
+    void LoadServerLevel(int levelNumber, int expectedNumber, const RequestControl& requestControl,
+                         OnLevelLoaded onLoaded) const;
     static void LoadTutorialLevel(const std::function<void(std::optional<lm::ProgressManager::LevelModel>)>& onLoaded,
                                   std::string_view levelDataString);
 
     // ---- in-level progress ----
     bool IsExistCurrentProgress() const;
+    // Orders the binary save of the snapshot to the progress file (Files, priority 0).
+    void SaveCurrentProgress(const lm::ProgressManager::LevelProgress& progress,
+                             std::function<void(bool)> onEnded = nullptr);
+    // The progress file through the Files queue; none for a missing, foreign or damaged file.
+    void LoadCurrentProgress(std::function<void(std::optional<lm::ProgressManager::LevelProgress>)> onLoaded) const;
+    // Empties the progress folder once every snapshot save ordered before
+    // has ended; saves ordered meanwhile wait for the removal, so a snapshot
+    // saved just before a win never outlives it. onEnded: every file went.
+    void RemoveCurrentProgress(std::function<void(bool)> onEnded = nullptr);
     static std::string ProgressBytes(const lm::ProgressManager::LevelProgress& progress);
     // The progress file's bytes as a snapshot; none for a missing, foreign or damaged file.
     static std::optional<lm::ProgressManager::LevelProgress> ReadProgress(const std::optional<std::string>& bytes);
     // Deletes every file in the folder and keeps the folder; a missing folder
     // is no error. False when a file could not be removed.
     static bool RemoveProgressFiles(const std::string& folder);
+    // The progress file's writes in flight (AppData.cpp).
+    struct ProgressWrites;
 
     // ---- rewards and texts ----
     // Coins for a won level (n: completed levels including it): a random
@@ -229,6 +264,7 @@ private:
     std::string _progressSavePath;
     std::string _progressSaveFilePath;
     engine::Connection _fetchConnection;
+    std::shared_ptr<ProgressWrites> _progressWrites;
     static inline std::optional<bool> _sound;
 };
 
