@@ -159,43 +159,34 @@ bool Replace(const fs::path& from, const fs::path& to, std::string& error) {
     return true;
 }
 
+// Writes the bytes to a temporary name, then renames it over the file.
+SaveOutcome WriteAndReplace(const std::string& temp, const std::string& file, std::string_view bytes,
+                            FileProvider::SaveStep written) {
+    SaveOutcome out;
+    if (!WriteDurable(temp, bytes, out.error)) return out;
+    if (Interrupted(written)) return out;
+    if (!Replace(temp, file, out.error)) {
+        ::unlink(temp.c_str());
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
 SaveOutcome SaveText(const Paths& p, std::string_view subject) {
     SaveOutcome out;
     if (!WriteDurable(p.tmp, subject, out.error)) return out;
     if (Interrupted(FileProvider::SaveStep::TempWritten)) return out;
     // The same text goes to a third name, which replaces the file in one step.
-    if (!WriteDurable(p.swap, subject, out.error)) return out;
-    if (Interrupted(FileProvider::SaveStep::SwapWritten)) return out;
-    if (!Replace(p.swap, p.file, out.error)) {
-        ::unlink(p.swap.c_str());
-        return out;
-    }
-    out.ok = true;
-    return out;
+    return WriteAndReplace(p.swap, p.file, subject, FileProvider::SaveStep::SwapWritten);
 }
 
 SaveOutcome SaveRaw(const Paths& p, std::string_view bytes) {
-    SaveOutcome out;
-    if (!WriteDurable(p.tmp, bytes, out.error)) return out;
-    if (Interrupted(FileProvider::SaveStep::TempWritten)) return out;
-    if (!Replace(p.tmp, p.file, out.error)) {
-        ::unlink(p.tmp.c_str());
-        return out;
-    }
-    out.ok = true;
-    return out;
+    return WriteAndReplace(p.tmp, p.file, bytes, FileProvider::SaveStep::TempWritten);
 }
 
 SaveOutcome SaveRecord(const Paths& p, std::string_view bytes) {
-    SaveOutcome out;
-    if (!WriteDurable(p.swap, bytes, out.error)) return out;
-    if (Interrupted(FileProvider::SaveStep::SwapWritten)) return out;
-    if (!Replace(p.swap, p.file, out.error)) {
-        ::unlink(p.swap.c_str());
-        return out;
-    }
-    out.ok = true;
-    return out;
+    return WriteAndReplace(p.swap, p.file, bytes, FileProvider::SaveStep::SwapWritten);
 }
 
 bool Report(const SaveOutcome& o) {
