@@ -4,17 +4,9 @@
 
 #include <memory>
 
-namespace lm {
+#include "monetisation/ads/IAdsController.h"
 
-// What the facade reads from the game's ads controller.
-class IAdsController {
-public:
-    virtual ~IAdsController() = default;
-    // True once the controller's ad platform has finished initialising.
-    virtual bool IsInited() const = 0;
-    // True while an interstitial or rewarded ad covers the app.
-    virtual bool IsHideApplicationByAds() const = 0;
-};
+namespace lm {
 
 class AdsManager {
 public:

@@ -19,6 +19,7 @@
 #include "runtime/ApplicationPauseExecute.h"
 #include "runtime/SessionManager.h"
 #include "runtime/prefs/PlayerPrefsExtensions.h"
+#include "support/FakeAdsController.h"
 #include "support/TestEnv.h"
 
 using lm::DateTime;
@@ -50,12 +51,6 @@ void PrintTo(const PreviousRun& r, std::ostream* os) { *os << r.name; }
 
 class SessionStartTest : public ::testing::TestWithParam<PreviousRun> {};
 
-struct FakeAds : lm::IAdsController {
-    bool inited = true;
-    bool hiding = false;
-    bool IsInited() const override { return inited; }
-    bool IsHideApplicationByAds() const override { return hiding; }
-};
 
 void BackgroundFor(double seconds) {
     engine::App::SetPaused(true);
@@ -142,12 +137,12 @@ TEST(SessionManager, ANewSessionAfterMoreThanSixtySecondsAway) {
 TEST(SessionManager, AFullScreenAdThatHidTheAppStartsNoSession) {
     UseUtcZone();
     engine::Clock::SetFixed(At(2025, 3, 10, 12, 0));
-    auto ads = std::make_shared<FakeAds>();
+    auto ads = std::make_shared<lmtest::FakeAdsController>();
     lm::AdsManager::SetController(ads);
     EXPECT_EQ(SessionManager::SessionNumber(), 1);
     lmtest::RunFrames(1);
 
-    ads->hiding = true;  // an interstitial starts and takes the app to the background
+    ads->hidingApp = true;  // an interstitial starts and takes the app to the background
     engine::App::SetPaused(true);
     engine::App::RunFrame(0.016f);
     const DateTime adStart = DateTime::Now();
@@ -159,7 +154,7 @@ TEST(SessionManager, AFullScreenAdThatHidTheAppStartsNoSession) {
 
     // A controller that has not finished initialising is not asked about ads.
     ads->inited = false;
-    ads->hiding = true;
+    ads->hidingApp = true;
     BackgroundFor(61.0);
     EXPECT_EQ(SessionManager::SessionNumber(), 2);
 }
