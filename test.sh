@@ -12,7 +12,7 @@ cmake --build build/asan -j "$jobs"
 (cd build/asan && ctest -j "$jobs" --output-on-failure --no-tests=error)
 
 echo "== ThreadSanitizer build (tests labelled thread)"
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLM_TSAN=ON >/dev/null
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLM_TSAN=ON -DLM_HEADER_CHECK=OFF >/dev/null
 cmake --build build/tsan -j "$jobs"
 (cd build/tsan && ctest -j "$jobs" -L thread --output-on-failure --no-tests=error)
 

@@ -1,5 +1,6 @@
 #include "runtime/GameLifetimeScope.h"
 
+#include "runtime/ApplicationPauseExecute.h"
 #include "runtime/InstantiateManager.h"
 
 namespace lm {
@@ -11,6 +12,7 @@ void GameLifetimeScope::Awake() {
 
 void GameLifetimeScope::Configure(engine::di::ScopeBuilder& builder) {
     builder.Singleton<InstantiateManager, engine::di::IInitializable>();
+    builder.ComponentOnNewObject<ApplicationPauseExecute>("ApplicationPauseExecute", {.dontDestroyOnLoad = true});
 }
 
 }  // namespace lm
