@@ -28,6 +28,7 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "app/scenes/LocalisationScene.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::render::DemoScene::Register();
+    app::LocalisationScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;
