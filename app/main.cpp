@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Display.h"
 #include "engine/core/App.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/core/Object.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -29,6 +30,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
 #include "app/scenes/LocalisationScene.h"
+#include "services/diagnostics/DDebug.h"
+#include "services/diagnostics/MemoryToolCanvas.h"
 
 namespace {
 
@@ -138,6 +141,9 @@ int main(int argc, char** argv) {
     }
     engine::render::DemoScene::Register();
     app::LocalisationScene::Register();
+    lm::MemoryToolCanvas::RegisterTemplate();
+    lm::DDebug::LogLevelType =
+        engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;
@@ -162,6 +168,7 @@ int main(int argc, char** argv) {
     engine::Display::SetSize(o.width, o.height);
     Renderer::InstallServices();
     if (!o.scene.empty()) engine::SceneManager::Load(o.scene);
+    if (o.diagnostics) lm::MemoryToolCanvas::ShowOverlay();
 
     int code = o.headless ? RunHeadless(o) : RunWindow(o, *metrics);
     engine::PlayerPrefs::Save();
