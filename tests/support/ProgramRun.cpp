@@ -1,0 +1,33 @@
+#include "support/ProgramRun.h"
+
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+namespace lmtest {
+
+ScriptResult RunHeadlessScript(const TempDir& dir, const std::string& script, const std::string& options) {
+    WriteFile(dir / "s.txt", script);
+    const std::string cmd = std::string(LM_BINARY_DIR) + "/lettermaze --headless --data-dir " + (dir / "d") +
+                            " --script " + (dir / "s.txt") + " " + options + " >/dev/null 2>" + (dir / "err.txt");
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "err.txt")};
+}
+
+std::array<int, 3> PngPixel(const std::string& path, int x, int y) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return {-1, -1, -1};
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return {-1, -1, -1};
+    if (x < 0 || y < 0 || x >= argb->w || y >= argb->h) {
+        SDL_FreeSurface(argb);
+        return {-1, -1, -1};
+    }
+    const Uint32 v = static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x];
+    SDL_FreeSurface(argb);
+    return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+}
+
+}  // namespace lmtest

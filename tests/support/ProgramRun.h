@@ -1,0 +1,25 @@
+#pragma once
+// Runs the built program headless over a script, as a player's session would
+// run: its exit code and what it wrote to stderr; and pixels of the PNG files
+// its screenshots write.
+
+#include <array>
+#include <string>
+
+#include "support/TestEnv.h"
+
+namespace lmtest {
+
+struct ScriptResult {
+    int code = -1;
+    std::string err;
+};
+
+// Writes the script to <dir>/s.txt and runs `lettermaze --headless` on it
+// with the data folder <dir>/d and the given options.
+ScriptResult RunHeadlessScript(const TempDir& dir, const std::string& script, const std::string& options);
+
+// The colour of a pixel of a PNG file: r, g, b; -1s when it cannot be read.
+std::array<int, 3> PngPixel(const std::string& path, int x, int y);
+
+}  // namespace lmtest
