@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScriptDriver.h"
+#include "app/scenes/AdsScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Display.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::render::DemoScene::Register();
+    app::AdsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;
