@@ -35,6 +35,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Object.h"
 #include "engine/core/Weak.h"
+#include "monetisation/ads/AdPlatformEvents.h"
 #include "monetisation/ads/CallbacksData.h"
 #include "monetisation/ads/IAdsController.h"
 #include "monetisation/ads/IAdsPlatform.h"
@@ -56,10 +57,12 @@ public:
 };
 
 template <typename T, typename Interface>
-class AbstractBaseAdPlatform : public AbstractBaseAdPlatform<>, public Interface {
+class AbstractBaseAdPlatform : public AbstractBaseAdPlatform<>, public AdPlatformEvents<Interface> {
+    using Events = AdPlatformEvents<Interface>;
+
 public:
-    using AdEvent = IAdsPlatform::AdEvent;
-    using AdRecord = std::shared_ptr<AdInfo>;
+    using typename Events::AdEvent;
+    using typename Events::AdRecord;
 
     static inline const std::string kInterRequestKey = "inter_request_";
     static inline const std::string kRewardedRequestKey = "rewarded_request_";
@@ -83,23 +86,6 @@ public:
         T* p = _instance.Get();
         return p && !p->IsDestroyed() ? p : nullptr;
     }
-
-    engine::Event<>& OnInited() override { return _onInited; }
-    AdEvent& OnBannerImpressionTracked() override { return _onBannerImpressionTracked; }
-    AdEvent& OnInterstitialImpressionTracked() override { return _onInterstitialImpressionTracked; }
-    AdEvent& OnRewardedImpressionTracked() override { return _onRewardedImpressionTracked; }
-    AdEvent& OnBannerLoaded() override { return _onBannerLoaded; }
-    AdEvent& OnInterstitialLoaded() override { return _onInterstitialLoaded; }
-    AdEvent& OnRewardedLoaded() override { return _onRewardedLoaded; }
-    AdEvent& OnBannerShown() override { return _onBannerShown; }
-    AdEvent& OnInterstitialShown() override { return _onInterstitialShown; }
-    AdEvent& OnRewardedShown() override { return _onRewardedShown; }
-    AdEvent& OnInterstitialExpired() override { return _onInterstitialExpired; }
-    AdEvent& OnRewardedExpired() override { return _onRewardedExpired; }
-    AdEvent& OnInterstitialClosed() override { return _onInterstitialClosed; }
-    AdEvent& OnRewardedClosed() override { return _onRewardedClosed; }
-    engine::Event<>& OnInterstitialLoadFailed() override { return _onInterstitialLoadFailed; }
-    engine::Event<>& OnRewardedLoadFailed() override { return _onRewardedLoadFailed; }
 
     bool Inited() const override { return _inited; }
     virtual void SetInited(bool value) { _inited = value; }
@@ -159,17 +145,8 @@ public:
     // and none is on screen.
     bool ShowRewardedVideo(const std::string& placement, std::function<void()> closeCallback,
                            std::function<void()> rewardCallback) override {
-        if (!IsRewardedReady() || _adUnitToShownMapping[AdType::Rewarded]) {
-            AdLog("rewarded show refused for " + placement);
-            if (closeCallback) closeCallback();
-            return false;
-        }
-        auto data = std::make_shared<CallbacksData>();
-        data->RewardedCallback = std::move(rewardCallback);
-        data->CloseCallback = std::move(closeCallback);
-        _adUnitCallbacksMapping[AdType::Rewarded] = std::move(data);
-        ShowRewardedVideoInternal();
-        return true;
+        return Show(AdType::Rewarded, IsRewardedReady(), placement, std::move(closeCallback), std::move(rewardCallback),
+                    [this] { ShowRewardedVideoInternal(); });
     }
     void SetRewardedVideoExpirationTime(std::int32_t time) override {
         _rewardedExpirationTime = time;
@@ -177,7 +154,7 @@ public:
     }
     void SetRewardedVideoExpired() override {
         _adUnitToLoadedMapping[AdType::Rewarded] = DateTime::MinValue();
-        _onRewardedExpired(nullptr);
+        this->_onRewardedExpired(nullptr);
     }
     virtual void ResetRewardedVideoExpirationTimer() {
         ArmExpiry(AdType::Rewarded, kRewardedExpirationKey, _rewardedExpirationTime,
@@ -192,16 +169,8 @@ public:
     // Refused (through closeCallback, at once) unless an interstitial is
     // ready and none is on screen.
     bool ShowInterstitial(const std::string& placement, std::function<void()> closeCallback) override {
-        if (!IsInterstitialReady() || _adUnitToShownMapping[AdType::Interstitial]) {
-            AdLog("interstitial show refused for " + placement);
-            if (closeCallback) closeCallback();
-            return false;
-        }
-        auto data = std::make_shared<CallbacksData>();
-        data->CloseCallback = std::move(closeCallback);
-        _adUnitCallbacksMapping[AdType::Interstitial] = std::move(data);
-        ShowInterstitialInternal();
-        return true;
+        return Show(AdType::Interstitial, IsInterstitialReady(), placement, std::move(closeCallback), nullptr,
+                    [this] { ShowInterstitialInternal(); });
     }
     void RequestInterstitial() override {
         Request(AdType::Interstitial, kInterRequestKey, [this] { RequestInterstitialInternal(); },
@@ -213,7 +182,7 @@ public:
     }
     void SetInterstitialExpired() override {
         _adUnitToLoadedMapping[AdType::Interstitial] = DateTime::MinValue();
-        _onInterstitialExpired(nullptr);
+        this->_onInterstitialExpired(nullptr);
     }
     virtual void ResetInterstitialExpirationTimer() {
         ArmExpiry(AdType::Interstitial, kInterExpirationKey, _interstitialExpirationTime,
@@ -240,25 +209,6 @@ public:
         ResetRewardedVideoExpirationTimer();
     }
 
-    // ---- Raisers: the event at once, on the calling thread
-
-    void InvokeOnInited() { _onInited(); }
-    void InvokeOnBannerImpressionTracked(AdRecord r) { _onBannerImpressionTracked(std::move(r)); }
-    void InvokeOnInterstitialImpressionTracked(AdRecord r) { _onInterstitialImpressionTracked(std::move(r)); }
-    void InvokeOnRewardedImpressionTracked(AdRecord r) { _onRewardedImpressionTracked(std::move(r)); }
-    void InvokeOnBannerLoaded(AdRecord r) { _onBannerLoaded(std::move(r)); }
-    void InvokeOnInterstitialLoaded(AdRecord r) { _onInterstitialLoaded(std::move(r)); }
-    void InvokeOnRewardedLoaded(AdRecord r) { _onRewardedLoaded(std::move(r)); }
-    void InvokeOnBannerShown(AdRecord r) { _onBannerShown(std::move(r)); }
-    void InvokeOnInterstitialShown(AdRecord r) { _onInterstitialShown(std::move(r)); }
-    void InvokeOnRewardedShown(AdRecord r) { _onRewardedShown(std::move(r)); }
-    void InvokeOnInterstitialExpired(AdRecord r) { _onInterstitialExpired(std::move(r)); }
-    void InvokeOnRewardedExpired(AdRecord r) { _onRewardedExpired(std::move(r)); }
-    void InvokeOnInterstitialClosed(AdRecord r) { _onInterstitialClosed(std::move(r)); }
-    void InvokeOnRewardedClosed(AdRecord r) { _onRewardedClosed(std::move(r)); }
-    void InvokeOnInterstitialLoadFailed() { _onInterstitialLoadFailed(); }
-    void InvokeOnRewardedLoadFailed() { _onRewardedLoadFailed(); }
-
 protected:
     using Callbacks = std::shared_ptr<CallbacksData>;
 
@@ -280,85 +230,44 @@ protected:
     // ---- Handlers of the SDK's notices (main thread)
 
     void InterstitialLoadedHandler(AdRecord adInfo) {
-        _interstitialRequestAttempts = 0;
-        _adUnitToRequestedMapping[AdType::Interstitial] = DateTime::MinValue();
-        _adUnitToLoadedMapping[AdType::Interstitial] = DateTime::Now();
-        Post([this, adInfo] {
-            _onInterstitialLoaded(adInfo);
-            ResetInterstitialExpirationTimer();
-        });
+        Loaded(AdType::Interstitial, _interstitialRequestAttempts, this->_onInterstitialLoaded, std::move(adInfo),
+               [this] { ResetInterstitialExpirationTimer(); });
     }
     void InterstitialLoadFailedHandler(const std::string& /*error*/) {
-        _adUnitToRequestedMapping[AdType::Interstitial] = DateTime::MinValue();
-        _adUnitToLoadedMapping[AdType::Interstitial] = DateTime::MinValue();
-        if (IsIndependent()) ScheduleRetry(kInterRequestKey, InterstitialRequestDelay(), [this] { RequestInterstitial(); });
-        Post([this] { _onInterstitialLoadFailed(); });
+        LoadFailed(AdType::Interstitial, this->_onInterstitialLoadFailed, [this] { RetryInterstitial(); });
     }
     void InterstitialOpenedHandler(AdRecord adInfo) {
-        _adUnitToShownMapping[AdType::Interstitial] = true;
-        Post([this, adInfo] { _onInterstitialShown(adInfo); });
+        Opened(AdType::Interstitial, this->_onInterstitialShown, std::move(adInfo));
     }
     void InterstitialClickedHandler() {}
+    // No new request follows a failed show.
     void InterstitialShowFailedHandler(const std::string& /*error*/) {
-        _adUnitToShownMapping[AdType::Interstitial] = false;
         _adUnitToRequestedMapping[AdType::Interstitial] = DateTime::MinValue();
-        _adUnitToLoadedMapping[AdType::Interstitial] = DateTime::MinValue();
-        Callbacks callbacks = _adUnitCallbacksMapping[AdType::Interstitial];
-        Post([this, callbacks] {
-            CallClose(callbacks);
-            _onInterstitialClosed(nullptr);
-        });
+        Ended(AdType::Interstitial, this->_onInterstitialClosed, nullptr);
     }
     void InterstitialClosedHandler(AdRecord adInfo) {
-        _adUnitToShownMapping[AdType::Interstitial] = false;
-        _adUnitToLoadedMapping[AdType::Interstitial] = DateTime::MinValue();
-        Callbacks callbacks = _adUnitCallbacksMapping[AdType::Interstitial];
-        Post([this, callbacks, adInfo] {
-            CallClose(callbacks);
-            _onInterstitialClosed(adInfo);
-        });
+        Ended(AdType::Interstitial, this->_onInterstitialClosed, std::move(adInfo));
         if (IsIndependent()) RequestInterstitial();
     }
-    void InterstitialImpressionHandler(AdRecord adInfo) { _onInterstitialImpressionTracked(std::move(adInfo)); }
+    void InterstitialImpressionHandler(AdRecord adInfo) { this->_onInterstitialImpressionTracked(std::move(adInfo)); }
 
     void RewardedVideoLoadedHandler(AdRecord adInfo) {
-        _rewardedRequestAttempts = 0;
-        _adUnitToRequestedMapping[AdType::Rewarded] = DateTime::MinValue();
-        _adUnitToLoadedMapping[AdType::Rewarded] = DateTime::Now();
-        Post([this, adInfo] {
-            _onRewardedLoaded(adInfo);
-            ResetRewardedVideoExpirationTimer();
-        });
+        Loaded(AdType::Rewarded, _rewardedRequestAttempts, this->_onRewardedLoaded, std::move(adInfo),
+               [this] { ResetRewardedVideoExpirationTimer(); });
     }
     void RewardedVideoLoadFailedHandler(const std::string& /*error*/) {
-        _adUnitToRequestedMapping[AdType::Rewarded] = DateTime::MinValue();
-        _adUnitToLoadedMapping[AdType::Rewarded] = DateTime::MinValue();
-        if (IsIndependent()) ScheduleRetry(kRewardedRequestKey, RewardedRequestDelay(), [this] { RequestRewardedVideo(); });
-        Post([this] { _onRewardedLoadFailed(); });
+        LoadFailed(AdType::Rewarded, this->_onRewardedLoadFailed, [this] { RetryRewardedVideo(); });
     }
     // The request date stays: the retry below is throttled like any request.
     void RewardedVideoShowFailedHandler(const std::string& /*error*/) {
-        _adUnitToLoadedMapping[AdType::Rewarded] = DateTime::MinValue();
-        _adUnitToShownMapping[AdType::Rewarded] = false;
-        Callbacks callbacks = _adUnitCallbacksMapping[AdType::Rewarded];
-        Post([this, callbacks] {
-            CallClose(callbacks);
-            _onRewardedClosed(nullptr);
-        });
-        if (IsIndependent()) ScheduleRetry(kRewardedRequestKey, RewardedRequestDelay(), [this] { RequestRewardedVideo(); });
+        Ended(AdType::Rewarded, this->_onRewardedClosed, nullptr);
+        if (IsIndependent()) RetryRewardedVideo();
     }
     void RewardedVideoOpenedHandler(AdRecord adInfo) {
-        _adUnitToShownMapping[AdType::Rewarded] = true;
-        Post([this, adInfo] { _onRewardedShown(adInfo); });
+        Opened(AdType::Rewarded, this->_onRewardedShown, std::move(adInfo));
     }
     void RewardedVideoClosedHandler(AdRecord adInfo) {
-        _adUnitToLoadedMapping[AdType::Rewarded] = DateTime::MinValue();
-        _adUnitToShownMapping[AdType::Rewarded] = false;
-        Callbacks callbacks = _adUnitCallbacksMapping[AdType::Rewarded];
-        Post([this, callbacks, adInfo] {
-            CallClose(callbacks);
-            _onRewardedClosed(adInfo);
-        });
+        Ended(AdType::Rewarded, this->_onRewardedClosed, std::move(adInfo));
         if (IsIndependent()) RequestRewardedVideo();
     }
     void RewardedVideoClickedHandler() {}
@@ -366,7 +275,7 @@ protected:
         Callbacks callbacks = _adUnitCallbacksMapping[AdType::Rewarded];
         Post([callbacks] { CallReward(callbacks); });
     }
-    void RewardedVideoImpressionHandler(AdRecord adInfo) { _onRewardedImpressionTracked(std::move(adInfo)); }
+    void RewardedVideoImpressionHandler(AdRecord adInfo) { this->_onRewardedImpressionTracked(std::move(adInfo)); }
 
     // Development builds only.
     void AdLog([[maybe_unused]] const std::string& text) const {
@@ -388,14 +297,6 @@ protected:
     bool ControllerInited() const { return _adsController && _adsController->IsInited(); }
     bool IsIndependent() const { return _dependencyState == AdPlatformDependencyState::Independent; }
     bool IsLoaded(AdType type) { return _adUnitToLoadedMapping[type] > DateTime::MinValue(); }
-
-    engine::Event<> _onInited;
-    AdEvent _onBannerImpressionTracked, _onInterstitialImpressionTracked, _onRewardedImpressionTracked;
-    AdEvent _onBannerLoaded, _onInterstitialLoaded, _onRewardedLoaded;
-    AdEvent _onBannerShown, _onInterstitialShown, _onRewardedShown;
-    AdEvent _onInterstitialExpired, _onRewardedExpired;
-    AdEvent _onInterstitialClosed, _onRewardedClosed;
-    engine::Event<> _onInterstitialLoadFailed, _onRewardedLoadFailed;
 
     bool _initStarted = false;
     bool _inited = false;
@@ -429,6 +330,58 @@ private:
     }
     void ScheduleRetry(const std::string& prefix, std::int32_t delay, std::function<void()> call) {
         MainTimer::Subscribe(prefix + Name(), WhileAlive(std::move(call)), DateTime::Now().AddSeconds(delay));
+    }
+    bool Show(AdType type, bool ready, const std::string& placement, std::function<void()> closeCallback,
+              std::function<void()> rewardCallback, const std::function<void()>& internal) {
+        if (!ready || _adUnitToShownMapping[type]) {
+            AdLog(std::string(engine::EnumName(type)) + " show refused for " + placement);
+            if (closeCallback) closeCallback();
+            return false;
+        }
+        auto data = std::make_shared<CallbacksData>();
+        data->RewardedCallback = std::move(rewardCallback);
+        data->CloseCallback = std::move(closeCallback);
+        _adUnitCallbacksMapping[type] = std::move(data);
+        internal();
+        return true;
+    }
+    void RetryInterstitial() {
+        ScheduleRetry(kInterRequestKey, InterstitialRequestDelay(), [this] { RequestInterstitial(); });
+    }
+    void RetryRewardedVideo() {
+        ScheduleRetry(kRewardedRequestKey, RewardedRequestDelay(), [this] { RequestRewardedVideo(); });
+    }
+
+    // The state changes at once; the events and callbacks are posted.
+    void Loaded(AdType type, std::int32_t& attempts, AdEvent& loaded, AdRecord adInfo,
+                std::function<void()> resetExpiry) {
+        attempts = 0;
+        _adUnitToRequestedMapping[type] = DateTime::MinValue();
+        _adUnitToLoadedMapping[type] = DateTime::Now();
+        Post([&loaded, adInfo = std::move(adInfo), resetExpiry = std::move(resetExpiry)] {
+            loaded(adInfo);
+            resetExpiry();
+        });
+    }
+    void LoadFailed(AdType type, engine::Event<>& failed, const std::function<void()>& retry) {
+        _adUnitToRequestedMapping[type] = DateTime::MinValue();
+        _adUnitToLoadedMapping[type] = DateTime::MinValue();
+        if (IsIndependent()) retry();
+        Post([&failed] { failed(); });
+    }
+    void Opened(AdType type, AdEvent& shown, AdRecord adInfo) {
+        _adUnitToShownMapping[type] = true;
+        Post([&shown, adInfo = std::move(adInfo)] { shown(adInfo); });
+    }
+    // A show ended, closed or failed: its close callback, then the closed event.
+    void Ended(AdType type, AdEvent& closed, AdRecord adInfo) {
+        _adUnitToShownMapping[type] = false;
+        _adUnitToLoadedMapping[type] = DateTime::MinValue();
+        Callbacks callbacks = _adUnitCallbacksMapping[type];
+        Post([&closed, callbacks, adInfo = std::move(adInfo)] {
+            CallClose(callbacks);
+            closed(adInfo);
+        });
     }
 
     // Online: a request goes out unless one younger than MaxRequestTimeout is

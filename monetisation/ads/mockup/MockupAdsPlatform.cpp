@@ -144,14 +144,19 @@ engine::Object* MockupAdsPlatform::Instantiate(const std::string& templateName) 
     return TemplateRegistry::Instantiate(templateName, &Canvas()->GetObject());
 }
 
+template <typename Panel>
+Panel* MockupAdsPlatform::MakePanel(const std::string& templateName, const std::function<void()>& closeCallback) {
+    engine::Object* copy = Instantiate(templateName);
+    auto* panel = copy ? copy->GetComponent<Panel>() : nullptr;
+    if (panel) return panel;
+    if (copy) engine::Object::Destroy(copy);
+    if (closeCallback) closeCallback();
+    return nullptr;
+}
+
 bool MockupAdsPlatform::ShowInterstitial(const std::string& placement, std::function<void()> closeCallback) {
-    engine::Object* copy = Instantiate(kInterstitialTemplate);
-    auto* panel = copy ? copy->GetComponent<MockupAdsInterstitial>() : nullptr;
-    if (!panel) {
-        if (copy) engine::Object::Destroy(copy);
-        if (closeCallback) closeCallback();
-        return false;
-    }
+    auto* panel = MakePanel<MockupAdsInterstitial>(kInterstitialTemplate, closeCallback);
+    if (!panel) return false;
     _interstitial = panel;
     panel->Initialize(placement, WhileAlive([this, placement, closeCallback = std::move(closeCallback)] {
                           _onInterstitialClosed(TestRecord(placement));
@@ -165,13 +170,8 @@ bool MockupAdsPlatform::ShowInterstitial(const std::string& placement, std::func
 
 bool MockupAdsPlatform::ShowRewardedVideo(const std::string& placement, std::function<void()> closeCallback,
                                           std::function<void()> rewardCallback) {
-    engine::Object* copy = Instantiate(kRewardedTemplate);
-    auto* panel = copy ? copy->GetComponent<MockupAdsReward>() : nullptr;
-    if (!panel) {
-        if (copy) engine::Object::Destroy(copy);
-        if (closeCallback) closeCallback();
-        return false;
-    }
+    auto* panel = MakePanel<MockupAdsReward>(kRewardedTemplate, closeCallback);
+    if (!panel) return false;
     _rewarded = panel;
     panel->Initialize(placement,
                       WhileAlive([this, placement, closeCallback = std::move(closeCallback)] {
@@ -188,14 +188,10 @@ bool MockupAdsPlatform::ShowRewardedVideo(const std::string& placement, std::fun
 void MockupAdsPlatform::ShowBanner() {
     HideBanner();
     if (!_adsController || !_adsController->IsBannerEnabled()) return;
-    engine::Canvas* canvas = Canvas();
-    engine::Object* copy = Instantiate(kBannerTemplate);
-    auto* banner = copy ? copy->GetComponent<MockupAdsBanner>() : nullptr;
-    if (!banner) {
-        if (copy) engine::Object::Destroy(copy);
-        return;
-    }
-    if (auto* rt = copy->GetComponent<RectTransform>()) {
+    auto* banner = MakePanel<MockupAdsBanner>(kBannerTemplate, nullptr);
+    if (!banner) return;
+    if (auto* rt = banner->GetComponent<RectTransform>()) {
+        engine::Canvas* canvas = Canvas();
         const float scale = canvas->scaleFactor();
         rt->SetSizeDelta({0, scale > 0 ? kBannerHeightPixels / scale : kBannerHeightPixels});
     }

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/core/Weak.h"
-#include "monetisation/ads/IAdsPlatform.h"
+#include "monetisation/ads/AdPlatformEvents.h"
 
 namespace engine {
 class Canvas;
@@ -28,7 +28,7 @@ class MockupAdsBanner;
 class MockupAdsInterstitial;
 class MockupAdsReward;
 
-class MockupAdsPlatform : public IAdsPlatform {
+class MockupAdsPlatform : public AdPlatformEvents<IAdsPlatform> {
 public:
     static inline const std::string PlatformName = "Mockup";
     static inline const std::string kBannerTemplate = "MockupAds/MockupAdsBanner";
@@ -40,23 +40,6 @@ public:
 
     // Registers the three templates with engine::templates::TemplateRegistry.
     static void RegisterTemplates();
-
-    engine::Event<>& OnInited() override { return _onInited; }
-    AdEvent& OnBannerImpressionTracked() override { return _onBannerImpressionTracked; }
-    AdEvent& OnInterstitialImpressionTracked() override { return _onInterstitialImpressionTracked; }
-    AdEvent& OnRewardedImpressionTracked() override { return _onRewardedImpressionTracked; }
-    AdEvent& OnBannerLoaded() override { return _onBannerLoaded; }
-    AdEvent& OnInterstitialLoaded() override { return _onInterstitialLoaded; }
-    AdEvent& OnRewardedLoaded() override { return _onRewardedLoaded; }
-    AdEvent& OnBannerShown() override { return _onBannerShown; }
-    AdEvent& OnInterstitialShown() override { return _onInterstitialShown; }
-    AdEvent& OnRewardedShown() override { return _onRewardedShown; }
-    AdEvent& OnInterstitialExpired() override { return _onInterstitialExpired; }
-    AdEvent& OnRewardedExpired() override { return _onRewardedExpired; }
-    AdEvent& OnInterstitialClosed() override { return _onInterstitialClosed; }
-    AdEvent& OnRewardedClosed() override { return _onRewardedClosed; }
-    engine::Event<>& OnInterstitialLoadFailed() override { return _onInterstitialLoadFailed; }
-    engine::Event<>& OnRewardedLoadFailed() override { return _onRewardedLoadFailed; }
 
     bool Inited() const override { return _inited; }
     const std::string& Name() const override { return PlatformName; }
@@ -108,13 +91,10 @@ private:
     engine::Canvas* Canvas();
     engine::Object* Instantiate(const std::string& templateName);
     std::function<void()> WhileAlive(std::function<void()> call) const;
-
-    engine::Event<> _onInited;
-    AdEvent _onBannerImpressionTracked, _onInterstitialImpressionTracked, _onRewardedImpressionTracked;
-    AdEvent _onBannerLoaded, _onInterstitialLoaded, _onRewardedLoaded;
-    AdEvent _onBannerShown, _onInterstitialShown, _onRewardedShown;
-    AdEvent _onInterstitialExpired, _onRewardedExpired, _onInterstitialClosed, _onRewardedClosed;
-    engine::Event<> _onInterstitialLoadFailed, _onRewardedLoadFailed;
+    // A copy of the template on the canvas with its component; without one,
+    // closeCallback runs and there is none.
+    template <typename Panel>
+    Panel* MakePanel(const std::string& templateName, const std::function<void()>& closeCallback);
 
     bool _inited = false;
     IAdsController* _adsController = nullptr;
