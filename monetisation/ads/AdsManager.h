@@ -72,7 +72,9 @@ public:
     static std::string CurrentInterstitialPlacement();
     static std::string CurrentRewardedPlacement();
 
-    // The ads module's remote keys with their defaults, then the controller's start.
+    // The ads module's remote keys with their defaults, then the controller's
+    // start. Needs a registered remote-config service (RemoteConfigServices),
+    // as RemoteConfigManager does.
     static void Initialize();
     static void SetCheckGoogleConsent(IAdsController::ConsentCheck checkGoogleConsent);
     static void ActivateAds();
