@@ -52,6 +52,21 @@ struct ErrorRef {
     std::string Text() const { return e.message ? e.message : (e.name ? e.name : "unknown error"); }
 };
 
+// Calls a method of the service and waits for its answer; null, with the error, when none came.
+sd_bus_message* CallNow(sd_bus* bus, const char* member, std::string& why) {
+    MessageRef call;
+    ErrorRef error;
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_message_new_method_call(bus, &call.m, FreedesktopNotifications::kService,
+                                           FreedesktopNotifications::kPath, FreedesktopNotifications::kService, member);
+    if (r >= 0) r = sd_bus_call(bus, call.m, kCallTimeoutUsec, &error.e, &reply);
+    if (r < 0) {
+        why = sd_bus_error_is_set(&error.e) ? error.Text() : ErrorText(r);
+        return nullptr;
+    }
+    return reply;
+}
+
 }  // namespace
 
 // sd-bus's handlers, which hand each message to its client.
@@ -120,12 +135,10 @@ FreedesktopNotifications::~FreedesktopNotifications() {
 }
 
 bool FreedesktopNotifications::ServerAnswers() {
-    MessageRef call, reply;
-    ErrorRef error;
-    int r = sd_bus_message_new_method_call(_bus, &call.m, kService, kPath, kService, "GetServerInformation");
-    if (r >= 0) r = sd_bus_call(_bus, call.m, kCallTimeoutUsec, &error.e, &reply.m);
-    if (r < 0) {
-        Log::Debug("[FreedesktopNotifications] GetServerInformation: {}", error.Text());
+    std::string why;
+    MessageRef reply{CallNow(_bus, "GetServerInformation", why)};
+    if (!reply.m) {
+        Log::Debug("[FreedesktopNotifications] GetServerInformation: {}", why);
         return false;
     }
     const char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
@@ -136,12 +149,10 @@ bool FreedesktopNotifications::ServerAnswers() {
 }
 
 bool FreedesktopNotifications::ReadCapabilities() {
-    MessageRef call, reply;
-    ErrorRef error;
-    int r = sd_bus_message_new_method_call(_bus, &call.m, kService, kPath, kService, "GetCapabilities");
-    if (r >= 0) r = sd_bus_call(_bus, call.m, kCallTimeoutUsec, &error.e, &reply.m);
-    if (r < 0) {
-        Log::Warning("[FreedesktopNotifications] GetCapabilities: {}", error.Text());
+    std::string why;
+    MessageRef reply{CallNow(_bus, "GetCapabilities", why)};
+    if (!reply.m) {
+        Log::Warning("[FreedesktopNotifications] GetCapabilities: {}", why);
         return false;
     }
     char** caps = nullptr;

@@ -6,10 +6,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
-
-#include <fmt/format.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/native/DeepLinks.h"
+#include "engine/sdk/StandInLog.h"
 
 namespace engine::native {
 namespace fs = std::filesystem;
@@ -28,13 +25,11 @@ constexpr int kSendTimeoutSeconds = 2;
 
 bool Fits(const std::string& path) { return !path.empty() && path.size() < kSunPath; }
 
+// The first 16 hex digits of the text's SHA-256.
 std::string ShortHash(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
-    std::string out;
-    for (unsigned int i = 0; i < 8 && i < size; ++i) out += fmt::format("{:02x}", digest[i]);
-    return out;
+    const std::string digest = sdk::HashForLog(text);  // "sha256:" and 64 hex digits
+    const std::size_t hex = digest.find(':') + 1;
+    return digest.size() >= hex + 16 ? digest.substr(hex, 16) : std::string();
 }
 
 sockaddr_un Address(const std::string& path) {

@@ -32,7 +32,10 @@ std::string Env(const lmtest::TempDir& dir) {
            "' XDG_DATA_DIRS='" + (dir / "none") + "'";
 }
 
-std::string Script() { return "'" + lmtest::SourceDir() + "/scripts/install-desktop-entry.sh'"; }
+std::string Script() {
+    std::string script = lmtest::SourceDir() + "/scripts/install-desktop-entry.sh";
+    return "'" + script + "'";
+}
 
 // A stand-in for the game that writes its arguments, one a line, beside itself.
 std::string MakeProgram(const std::string& folder) {
