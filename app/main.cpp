@@ -29,6 +29,7 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "app/scenes/DeviceScene.h"
 #include "app/scenes/LocalisationScene.h"
 #include "services/diagnostics/DDebug.h"
 #include "services/diagnostics/MemoryToolCanvas.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     }
     engine::render::DemoScene::Register();
     app::LocalisationScene::Register();
+    app::DeviceScene::Register();
     lm::MemoryToolCanvas::RegisterTemplate();
     lm::DDebug::LogLevelType =
         engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
