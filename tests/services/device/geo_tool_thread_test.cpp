@@ -4,7 +4,6 @@
 // developer variant's steps.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <mutex>
 
 #include "engine/core/Time.h"
@@ -228,10 +227,7 @@ TEST_F(GeoToolTest, TheServiceIsAskedOnlyWhenConfiguredAllowedAndSecure) {
 TEST_F(GeoToolTest, AServiceWithASelfSignedCertificateIsRefused) {
     lmtest::TempDir dir;
     const std::string cert = dir / "cert.pem", key = dir / "key.pem";
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                            "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-                            key + " -out " + cert + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(lmtest::MakeSelfSignedCertificate(cert, key));
     GeoService service(cert, key);
     Configure(true, service.Url("/"), kKey);
     ASSERT_EQ(service.Url("/").rfind("https://", 0), 0u);
