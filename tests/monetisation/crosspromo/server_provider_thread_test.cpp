@@ -33,10 +33,10 @@ struct Got {
 };
 
 struct Server {
-    lmtest::LoopbackHttp http;
     std::shared_ptr<lmtest::Gate> gate = std::make_shared<lmtest::Gate>();
     std::mutex m;
     std::vector<std::string> bodies, contentTypes;
+    lmtest::LoopbackHttp http;  // last: stopped before the rest goes
 
     Server() {
         auto& s = http.Server();
@@ -72,13 +72,12 @@ struct Server {
         s.Get("/hundred", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(100, 'h'), "text/plain");
         });
-        s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-            gate->Wait(20);
+        s.Get("/stall", [g = gate](const httplib::Request&, httplib::Response& res) {
+            g->Wait(20);
             res.set_content("late", "text/plain");
         });
         // Half of an announced 1000 bytes at once, the rest after the gate.
-        s.Get("/half", [this](const httplib::Request&, httplib::Response& res) {
-            auto g = gate;
+        s.Get("/half", [g = gate](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "application/octet-stream",
                                      [g](size_t offset, size_t, httplib::DataSink& sink) {
                                          if (offset >= 500 && !g->Wait(20)) return false;

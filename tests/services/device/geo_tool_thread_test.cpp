@@ -33,20 +33,20 @@ std::string Answer(const std::string& code) {
 
 // A geo-IP service that answers what the test sets, counting the requests.
 struct GeoService {
-    lmtest::LoopbackHttp http;
     std::shared_ptr<lmtest::Gate> gate = std::make_shared<lmtest::Gate>();
     std::mutex m;
     int status = 200;
     std::string body = Answer("FR");
     bool stall = false;
     std::vector<std::string> seen;  // "path?query" of each request
+    lmtest::LoopbackHttp http;      // last: stopped before the rest goes
 
     GeoService() { Serve(); }
     GeoService(const std::string& cert, const std::string& key) : http(cert, key) { Serve(); }
     ~GeoService() { gate->Release(); }
 
     void Serve() {
-        http.Server().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        http.Server().Get(".*", [this, g = gate](const httplib::Request& req, httplib::Response& res) {
             int s;
             std::string b;
             bool wait;
@@ -59,7 +59,7 @@ struct GeoService {
                 b = body;
                 wait = stall;
             }
-            if (wait) gate->Wait(20);
+            if (wait) g->Wait(20);
             res.status = s;
             if (!b.empty()) res.set_content(b, "application/json");
         });
