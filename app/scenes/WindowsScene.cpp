@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/templates/TemplateRegistry.h"
+#include "runtime/CoroutineManager.h"
 #include "runtime/GameLifetimeScope.h"
+#include "ui/localization/LocalizationManager.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
@@ -133,16 +135,23 @@ void Build(engine::Scene&) {
     auto* driver = below.AddComponent<WindowsSceneDriver>();
     driver->windows = windows;
     UiTemplate t(below, "Scenes/WindowsScene");
+    // The scene writes these texts itself.
     t.Image("Background", "Backdrop")
-        .Button("Counter", "BlueButton", "Taps: 0")
-        .Label("Status", "Body", "no windows")
-        .Label("Event", "Body", "");
+        .Panel("Counter", "BlueButton").With<engine::Button>()
+            .Label("Label", "BlueButton", "")
+        .End()
+        .Label("Status", "Caption", "")
+        .Label("Event", "Caption", "");
     engine::Object* counter = below.Find("Counter");
-    driver->counter = counter->GetComponentInChildren<engine::Text>();
+    driver->counter = counter->Find("Label")->GetComponent<engine::Text>();
+    driver->counter->SetText("Taps: 0");
     counter->GetComponent<engine::Button>()->onClick().Add([driver] { driver->Count(); });
     driver->status = below.Find("Status")->GetComponent<engine::Text>();
     driver->event = below.Find("Event")->GetComponent<engine::Text>();
     BuildPanel(*driver);
+    // As at boot: the device's language, English where it has no table.
+    lm::CoroutineManager::StartCoroutineStatic(
+        lm::LocalizationManager::Initialize(lm::SystemLanguage::Unknown, true, std::nullopt));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/canvas/graphics/Text.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/io/Resources.h"
-#include "runtime/extensions/StringExtensions.h"
+#include "ui/localization/LocalizationText.h"
 
 namespace lm {
 namespace {
@@ -48,7 +48,11 @@ const engine::Json& UiTemplate::WindowValues() const {
     return it != _values.end() && it->is_object() ? *it : EmptyObject();
 }
 
-void UiTemplate::SetTextKey(engine::Text& text, std::string_view key) { text.SetText(StringExtensions::Translate(key)); }
+void UiTemplate::SetTextKey(engine::Text& text, std::string_view key) {
+    if (key.empty()) return;
+    const Rule rule{.key = std::string(key)};
+    LocalizationText::Translate(LocalizationText::Attach(text, rule), rule);
+}
 
 engine::RectTransform* UiTemplate::RootRect() {
     auto* rect = _root.GetComponent<engine::RectTransform>();

@@ -29,7 +29,9 @@
 //   (BaseWindow::ReadTemplateValues: flags, sides, multipliers, settings).
 // - Bind(field) sets a template field to the last object's component of the
 //   field's type; With<T>() adds a component to the last object.
-// - Texts are set by localisation key, in one place (SetTextKey).
+// - Texts are set by localisation key, in one place (SetTextKey): each label
+//   gets a LocalizationText that shows its key's text and follows the
+//   language. An empty key leaves the text to the code.
 //
 // A line that cannot be built (Bind without such a component, End without a
 // container) throws std::logic_error: the template registry reports it and
@@ -117,7 +119,7 @@ public:
     const engine::Json& Values() const { return _values; }
     const engine::Json& WindowValues() const;
 
-    // Sets a text by localisation key.
+    // Shows the key's text now and after every language change; an empty key does nothing.
     static void SetTextKey(engine::Text& text, std::string_view key);
 
 private:

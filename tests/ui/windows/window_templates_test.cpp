@@ -1,6 +1,6 @@
 // Window templates: every registered window names itself, the template helper
 // builds the tree its block reads as (looks, layout from the asset, bound
-// fields, texts by key), and a block that cannot be built makes nothing.
+// fields, texts by key that follow the language), and a block that cannot be built makes nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,7 @@
 #include "support/TestEnv.h"
 #include "ui/UiTemplates.h"
 #include "ui/localization/LocalizationManager.h"
+#include "ui/localization/LocalizationText.h"
 #include "ui/templates/UiTemplate.h"
 #include "ui/windows/WindowTemplates.h"
 
@@ -118,6 +119,13 @@ TEST_F(UiTemplateTest, TheBlockBuildsTheTreeItReadsAs) {
     EXPECT_EQ(root.Find("Panel/Row/Close/Icon")->GetComponent<engine::Image>()->sprite(), "Icons/Close");
     EXPECT_FALSE(root.Find("Panel/Badge")->ActiveSelf());
     EXPECT_EQ(log.Count({"NoSuchLook"}), 1);
+
+    // The labels follow the language.
+    engine::App::RunFrame(1.0f / 60.0f);
+    lm::LocalizationManager::SetTable("en", {{"sample_title", "Hi"}, {"sample_ok", "Go"}});
+    lm::LocalizationText::TranslateAll();
+    EXPECT_EQ(root.Find("Panel/Title")->GetComponent<engine::Text>()->text(), "Hi");
+    EXPECT_EQ(root.Find("Panel/Row/Ok/Label")->GetComponent<engine::Text>()->text(), "Go");
 
     // Bound fields.
     EXPECT_EQ(w->_okButton, root.Find("Panel/Row/Ok")->GetComponent<engine::Button>());
