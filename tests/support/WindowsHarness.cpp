@@ -23,7 +23,6 @@ WindowsHarness::WindowsHarness() : _ads(std::make_shared<FakeAdsController>()) {
 
 WindowsHarness::~WindowsHarness() {
     engine::App::Shutdown();
-    lm::AdsManager::SetController(nullptr);
     engine::templates::TemplateRegistry::Clear();
 }
 

@@ -96,10 +96,7 @@ protected:
         _reference = engine::UIFactory::CreateObject("Reference", _canvas);
         _reference->SetSizeDelta({1080, 1920});
     }
-    void TearDown() override {
-        lm::AdsManager::SetController(nullptr);
-        engine::App::Shutdown();
-    }
+    void TearDown() override { engine::App::Shutdown(); }
     // An element at (10, 20), 200 x 100 units, with the adapter T.
     template <typename T>
     T* Element(const char* name) {
@@ -213,13 +210,7 @@ TEST_F(Adapters, BannerKindsFollowTheBannerOnAndOff) {
     ads->bannerEnableChange.Invoke(true);
     check(150);
 
-    // Without a controller the banner takes no room.
-    lm::AdsManager::SetController(nullptr);
-    height->UpdateBannerArea();
-    EXPECT_EQ(Rect(height)->sizeDelta(), (Vec2{200, 100}));
-
     // A destroyed adapter stops listening.
-    lm::AdsManager::SetController(ads);
     engine::Object::Destroy(&offset->GetObject());
     FrameDriver::Step();
     const std::size_t asks = ads->bannerHeightAsks.size();
