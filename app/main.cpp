@@ -34,6 +34,8 @@
 #include "app/scenes/LocalisationScene.h"
 #include "services/diagnostics/DDebug.h"
 #include "services/diagnostics/MemoryToolCanvas.h"
+#include "app/scenes/WindowsScene.h"
+#include "ui/UiTemplates.h"
 
 namespace {
 
@@ -148,6 +150,8 @@ int main(int argc, char** argv) {
         engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
+    lm::UiTemplates::Register();
+    app::WindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;
