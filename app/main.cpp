@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ScriptDriver.h"
+#include "app/scenes/AudioSkeletonScene.h"
+#include "app/scenes/AdsScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Display.h"
@@ -33,6 +35,8 @@
 #include "app/scenes/LocalisationScene.h"
 #include "services/diagnostics/DDebug.h"
 #include "services/diagnostics/MemoryToolCanvas.h"
+#include "app/scenes/WindowsScene.h"
+#include "ui/UiTemplates.h"
 
 namespace {
 
@@ -146,6 +150,10 @@ int main(int argc, char** argv) {
     lm::MemoryToolCanvas::RegisterTemplate();
     lm::DDebug::LogLevelType =
         engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
+    app::AudioSkeletonScene::Register();
+    app::AdsScene::Register();
+    lm::UiTemplates::Register();
+    app::WindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;

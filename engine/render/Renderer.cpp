@@ -19,8 +19,11 @@
 #include "engine/core/Log.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/Resources.h"
+#include "engine/media/ShapeSkeleton.h"
+#include "engine/media/SkeletonGraphic.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/ShapeMesh.h"
+#include "engine/render/SkeletonMesh.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextureLedger.h"
 #include "engine/text/FontAsset.h"
@@ -373,6 +376,11 @@ struct Renderer::Impl {
             DrawImage(item, *img, ppu, color);
         } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
             DrawRaw(item, *raw, ppu, color);
+        } else if (auto* sk = dynamic_cast<media::SkeletonGraphic*>(item.graphic)) {
+            // Only a drawn skeleton has a pose to show; others draw nothing.
+            if (auto* shapes = dynamic_cast<const media::ShapeSkeleton*>(sk->Skeleton()))
+                Submit(PoseMesh(shapes->Pose(), media::SkeletonGraphic::kUnitsPerSkeletonUnit, color, ppu),
+                       item.localToWorld, nullptr);
         } else {
             Mesh m;
             AddConvex(m, RectOutline(rect), rect.center(), color, RectFeather(item.localToWorld, ppu));

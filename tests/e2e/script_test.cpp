@@ -12,21 +12,16 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "support/ProgramRun.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string err;
-};
+using lmtest::PngPixel;
+using Result = lmtest::ScriptResult;
 
 Result RunScript(const lmtest::TempDir& dir, const std::string& script, const std::string& options = "--scene Demo") {
-    lmtest::WriteFile(dir / "s.txt", script);
-    const std::string cmd = std::string(LM_BINARY_DIR) + "/lettermaze --headless --data-dir " + (dir / "d") +
-                            " --script " + (dir / "s.txt") + " " + options + " >/dev/null 2>" + (dir / "err.txt");
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lmtest::ReadFile(dir / "err.txt")};
+    return lmtest::RunHeadlessScript(dir, script, options);
 }
 
 // The array member of a dumped object, or an empty array.
