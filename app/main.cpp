@@ -31,6 +31,7 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "app/scenes/DeviceScene.h"
 #include "app/scenes/LocalisationScene.h"
 #include "services/diagnostics/DDebug.h"
 #include "services/diagnostics/MemoryToolCanvas.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     }
     engine::render::DemoScene::Register();
     app::LocalisationScene::Register();
+    app::DeviceScene::Register();
     lm::MemoryToolCanvas::RegisterTemplate();
     lm::DDebug::LogLevelType =
         engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
