@@ -34,10 +34,13 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "app/scenes/DeviceScene.h"
 #include "app/scenes/LocalisationScene.h"
 #include "app/scenes/NotificationsScene.h"
 #include "services/diagnostics/DDebug.h"
 #include "services/diagnostics/MemoryToolCanvas.h"
+#include "app/scenes/WindowsScene.h"
+#include "ui/UiTemplates.h"
 
 namespace {
 
@@ -153,11 +156,14 @@ int main(int argc, char** argv) {
     engine::render::DemoScene::Register();
     app::LocalisationScene::Register();
     app::NotificationsScene::Register();
+    app::DeviceScene::Register();
     lm::MemoryToolCanvas::RegisterTemplate();
     lm::DDebug::LogLevelType =
         engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
+    lm::UiTemplates::Register();
+    app::WindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;
