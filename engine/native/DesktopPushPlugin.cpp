@@ -12,10 +12,10 @@ namespace engine::native {
 namespace {
 using sdk::OrderedJson;
 
-OrderedJson Call(const char* name, const Activity& activity) {
+OrderedJson Call(const char* name, ActivityHandle activity) {
     OrderedJson j = OrderedJson::object();
     j["call"] = name;
-    j["activity"] = activity.className;
+    j["activity"] = activity.id;
     return j;
 }
 
@@ -41,7 +41,7 @@ DesktopPushPlugin::~DesktopPushPlugin() {
     App::RemoveHook(_hook);
 }
 
-void DesktopPushPlugin::Initialize(const Activity& activity) {
+void DesktopPushPlugin::Initialize(ActivityHandle activity) {
     Record(Call("Initialize", activity));
     if (_connectTried) return;
     _connectTried = true;
@@ -65,9 +65,9 @@ void DesktopPushPlugin::Initialize(const Activity& activity) {
     };
 }
 
-void DesktopPushPlugin::CreateChanel(const Activity& activity) { Record(Call("CreateChanel", activity)); }
+void DesktopPushPlugin::CreateChanel(ActivityHandle activity) { Record(Call("CreateChanel", activity)); }
 
-void DesktopPushPlugin::FireNotification(const Activity& activity, const std::string& title,
+void DesktopPushPlugin::FireNotification(ActivityHandle activity, const std::string& title,
                                          const std::string& message, std::int64_t delaySeconds, std::int32_t id,
                                          const std::string& activityName, bool ongoing,
                                          const std::optional<std::string>& largeIcon, bool autoCancel,
@@ -102,7 +102,7 @@ void DesktopPushPlugin::FireNotification(const Activity& activity, const std::st
     _pending.push_back(std::move(s));
 }
 
-void DesktopPushPlugin::Cancel(const char* call, const Activity& activity, std::int32_t id) {
+void DesktopPushPlugin::Cancel(const char* call, ActivityHandle activity, std::int32_t id) {
     OrderedJson j = Call(call, activity);
     j["id"] = id;
     Record(j);
@@ -110,20 +110,20 @@ void DesktopPushPlugin::Cancel(const char* call, const Activity& activity, std::
     if (_service) _service->Close(id);
 }
 
-void DesktopPushPlugin::CancelNotification(const Activity& activity, std::int32_t id) {
+void DesktopPushPlugin::CancelNotification(ActivityHandle activity, std::int32_t id) {
     Cancel("CancelNotification", activity, id);
 }
 
-void DesktopPushPlugin::CancelRepeatingNotification(const Activity& activity, std::int32_t id) {
+void DesktopPushPlugin::CancelRepeatingNotification(ActivityHandle activity, std::int32_t id) {
     Cancel("CancelRepeatingNotification", activity, id);
 }
 
-void DesktopPushPlugin::ClearAllNotifications(const Activity& activity) {
+void DesktopPushPlugin::ClearAllNotifications(ActivityHandle activity) {
     Record(Call("ClearAllNotifications", activity));
     if (_service) _service->CloseAll();
 }
 
-bool DesktopPushPlugin::IsNotificationEnabled(const Activity& activity) {
+bool DesktopPushPlugin::IsNotificationEnabled(ActivityHandle activity) {
     const bool answer = _service && _service->ServerAnswers();
     OrderedJson j = Call("IsNotificationEnabled", activity);
     j["answer"] = answer;

@@ -10,8 +10,8 @@
 // deep-link event. Without a session bus, without a service, or when it is
 // not set to show them (headless), it logs one line and only records.
 //
-// The desktop has no runtime permissions: its level is 0 and every
-// permission is granted. Main thread only.
+// The desktop has no runtime permissions (its level is 0, AndroidActivity.h):
+// every permission is granted. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -55,18 +55,17 @@ public:
     DesktopPushPlugin(const DesktopPushPlugin&) = delete;
     DesktopPushPlugin& operator=(const DesktopPushPlugin&) = delete;
 
-    void Initialize(const Activity& activity) override;
-    void CreateChanel(const Activity& activity) override;
-    void FireNotification(const Activity& activity, const std::string& title, const std::string& message,
+    void Initialize(ActivityHandle activity) override;
+    void CreateChanel(ActivityHandle activity) override;
+    void FireNotification(ActivityHandle activity, const std::string& title, const std::string& message,
                           std::int64_t delaySeconds, std::int32_t id, const std::string& activityName, bool ongoing,
                           const std::optional<std::string>& largeIcon, bool autoCancel, std::int64_t repeatSeconds,
                           std::int64_t endRepeatSeconds, const std::string& uri,
                           const std::optional<std::string>& sound) override;
-    void CancelNotification(const Activity& activity, std::int32_t id) override;
-    void CancelRepeatingNotification(const Activity& activity, std::int32_t id) override;
-    void ClearAllNotifications(const Activity& activity) override;
-    bool IsNotificationEnabled(const Activity& activity) override;
-    int SdkLevel() const override { return 0; }
+    void CancelNotification(ActivityHandle activity, std::int32_t id) override;
+    void CancelRepeatingNotification(ActivityHandle activity, std::int32_t id) override;
+    void ClearAllNotifications(ActivityHandle activity) override;
+    bool IsNotificationEnabled(ActivityHandle activity) override;
     bool IsPermissionGranted(const std::string&) const override { return true; }
     void RequestPermission(const std::string& permission, PermissionCallbacks callbacks) override;
 
@@ -78,7 +77,7 @@ public:
     void Update();
 
 private:
-    void Cancel(const char* call, const Activity& activity, std::int32_t id);
+    void Cancel(const char* call, ActivityHandle activity, std::int32_t id);
     void Show(const Scheduled& n);
     void DropService(const std::string& why);
 

@@ -10,8 +10,6 @@ std::shared_ptr<IPushPlugin>& Current() {
 }
 }  // namespace
 
-Activity CurrentActivity() { return Activity{kActivityClass}; }
-
 std::shared_ptr<IPushPlugin> PushPlugin() {
     if (!Current()) Current() = std::make_shared<DesktopPushPlugin>();
     return Current();

@@ -18,17 +18,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/native/AndroidActivity.h"
+
 namespace engine::native {
-
-// The screen of the app that the plugin posts for.
-struct Activity {
-    std::string className;
-    bool operator==(const Activity&) const = default;
-};
-
-// The running app's activity: the class named by kActivityClass.
-inline constexpr const char* kActivityClass = "lettermaze.app.MainActivity";
-Activity CurrentActivity();
 
 // The answers to a runtime permission request, each with the permission's
 // name. The platform may call them on any thread.
@@ -42,22 +34,20 @@ class IPushPlugin {
 public:
     virtual ~IPushPlugin() = default;
 
-    virtual void Initialize(const Activity& activity) = 0;
-    virtual void CreateChanel(const Activity& activity) = 0;
+    virtual void Initialize(ActivityHandle activity) = 0;
+    virtual void CreateChanel(ActivityHandle activity) = 0;
     // delaySeconds until it shows (0 or less: at once); repeatSeconds between
     // repetitions (0: none); endRepeatSeconds until repetition ends (-1: never).
-    virtual void FireNotification(const Activity& activity, const std::string& title, const std::string& message,
+    virtual void FireNotification(ActivityHandle activity, const std::string& title, const std::string& message,
                                   std::int64_t delaySeconds, std::int32_t id, const std::string& activityName,
                                   bool ongoing, const std::optional<std::string>& largeIcon, bool autoCancel,
                                   std::int64_t repeatSeconds, std::int64_t endRepeatSeconds, const std::string& uri,
                                   const std::optional<std::string>& sound) = 0;
-    virtual void CancelNotification(const Activity& activity, std::int32_t id) = 0;
-    virtual void CancelRepeatingNotification(const Activity& activity, std::int32_t id) = 0;
-    virtual void ClearAllNotifications(const Activity& activity) = 0;
-    virtual bool IsNotificationEnabled(const Activity& activity) = 0;
+    virtual void CancelNotification(ActivityHandle activity, std::int32_t id) = 0;
+    virtual void CancelRepeatingNotification(ActivityHandle activity, std::int32_t id) = 0;
+    virtual void ClearAllNotifications(ActivityHandle activity) = 0;
+    virtual bool IsNotificationEnabled(ActivityHandle activity) = 0;
 
-    // The platform's API level (Android's SDK_INT); 0 where there is none.
-    virtual int SdkLevel() const = 0;
     virtual bool IsPermissionGranted(const std::string& permission) const = 0;
     virtual void RequestPermission(const std::string& permission, PermissionCallbacks callbacks) = 0;
 };

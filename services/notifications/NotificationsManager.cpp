@@ -42,7 +42,8 @@ bool NotificationsManager::IsPermissionAsked() { return PlayerPrefsExtensions::G
 void NotificationsManager::SetIsPermissionAsked(bool value) { PlayerPrefsExtensions::SetBool(PermissionAskedKey, value); }
 
 NotificationsManager::NotificationsManager()
-    : _playerActivityContext(engine::native::CurrentActivity()), _androidPushManager(engine::native::PushPlugin()) {
+    : _playerActivityContext(engine::native::AndroidActivity().CurrentActivity()),
+      _androidPushManager(engine::native::PushPlugin()) {
     _androidPushManager->Initialize(_playerActivityContext);
 }
 
@@ -50,7 +51,7 @@ NotificationsManager::~NotificationsManager() = default;
 
 void NotificationsManager::Initialize(const std::string& scheme) {
     SchemeValue() = scheme;
-    if (_androidPushManager->SdkLevel() > 32 && !IsPermissionAsked() &&
+    if (engine::native::AndroidActivity().SdkInt() > 32 && !IsPermissionAsked() &&
         !_androidPushManager->IsPermissionGranted(PermissionName)) {
         engine::native::PermissionCallbacks callbacks;
         callbacks.granted = OnMainThread(_alive, [](NotificationsManager& m) { m.OnPermissionGranted(); });

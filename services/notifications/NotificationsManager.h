@@ -1,7 +1,7 @@
 #pragma once
 // The bridge to the device's local-notification plugin: asks for the
-// notification permission where the platform needs it (level above 32, once
-// per installation), creates the notification channel, fires and cancels
+// notification permission where the platform needs it (SDK level above 32,
+// once per installation), creates the notification channel, fires and cancels
 // notifications and tells whether the user allows them. Nothing is fired or
 // cancelled before the channel exists; clearing the shown ones always goes
 // through. The permission's answers may come on any thread: they are posted
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/native/AndroidActivity.h"
 #include "engine/native/PushPlugin.h"
 #include "services/notifications/Notification.h"
 
@@ -21,7 +22,8 @@ namespace lm {
 class NotificationsManager {
 public:
     static constexpr const char* packageName = "io.kolbrin.push.PushManager";
-    static constexpr const char* activityName = engine::native::kActivityClass;
+    // The app's main activity class.
+    static constexpr const char* activityName = "lettermaze.app.MainActivity";
     static constexpr const char* PermissionName = "android.permission.POST_NOTIFICATIONS";
     static constexpr const char* PermissionAskedKey = "local_notification_permission_asked";
 
@@ -55,7 +57,7 @@ private:
     void OnPermissionGranted();
     void OnPermissionDenied();
 
-    engine::native::Activity _playerActivityContext;
+    engine::native::ActivityHandle _playerActivityContext;
     std::shared_ptr<engine::native::IPushPlugin> _androidPushManager;
     bool _isInited = false;
     // Answers posted after the singleton was dropped find it expired.

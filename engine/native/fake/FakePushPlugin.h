@@ -18,7 +18,7 @@ public:
     // One call: its name, the activity, and the arguments of the calls that have them.
     struct Call {
         std::string name;
-        Activity activity;
+        ActivityHandle activity;
         std::int32_t id = 0;
         std::string title;
         std::string message;
@@ -33,13 +33,12 @@ public:
         std::optional<std::string> sound;
     };
 
-    int sdkLevel = 0;
     bool permissionGranted = false;
     bool notificationsEnabled = true;
 
-    void Initialize(const Activity& activity) override { Add(Named("Initialize", activity)); }
-    void CreateChanel(const Activity& activity) override { Add(Named("CreateChanel", activity)); }
-    void FireNotification(const Activity& activity, const std::string& title, const std::string& message,
+    void Initialize(ActivityHandle activity) override { Add(Named("Initialize", activity)); }
+    void CreateChanel(ActivityHandle activity) override { Add(Named("CreateChanel", activity)); }
+    void FireNotification(ActivityHandle activity, const std::string& title, const std::string& message,
                           std::int64_t delaySeconds, std::int32_t id, const std::string& activityName, bool ongoing,
                           const std::optional<std::string>& largeIcon, bool autoCancel, std::int64_t repeatSeconds,
                           std::int64_t endRepeatSeconds, const std::string& uri,
@@ -58,20 +57,19 @@ public:
         c.sound = sound;
         Add(std::move(c));
     }
-    void CancelNotification(const Activity& activity, std::int32_t id) override {
+    void CancelNotification(ActivityHandle activity, std::int32_t id) override {
         Add(Named("CancelNotification", activity, id));
     }
-    void CancelRepeatingNotification(const Activity& activity, std::int32_t id) override {
+    void CancelRepeatingNotification(ActivityHandle activity, std::int32_t id) override {
         Add(Named("CancelRepeatingNotification", activity, id));
     }
-    void ClearAllNotifications(const Activity& activity) override {
+    void ClearAllNotifications(ActivityHandle activity) override {
         Add(Named("ClearAllNotifications", activity));
     }
-    bool IsNotificationEnabled(const Activity& activity) override {
+    bool IsNotificationEnabled(ActivityHandle activity) override {
         Add(Named("IsNotificationEnabled", activity));
         return notificationsEnabled;
     }
-    int SdkLevel() const override { return sdkLevel; }
     bool IsPermissionGranted(const std::string&) const override { return permissionGranted; }
     void RequestPermission(const std::string& permission, PermissionCallbacks callbacks) override {
         std::lock_guard lock(_m);
@@ -112,7 +110,7 @@ public:
     }
 
 private:
-    static Call Named(const char* name, const Activity& activity, std::int32_t id = 0) {
+    static Call Named(const char* name, ActivityHandle activity, std::int32_t id = 0) {
         Call c;
         c.name = name;
         c.activity = activity;

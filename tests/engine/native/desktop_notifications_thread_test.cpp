@@ -22,7 +22,8 @@ using engine::native::DesktopPushPlugin;
 
 namespace {
 
-const engine::native::Activity kActivity = engine::native::CurrentActivity();
+constexpr engine::native::ActivityHandle kActivity = engine::native::DesktopAndroidActivity::kActivity;
+const std::string kActivityName = "lettermaze.app.MainActivity";
 
 // Frames until the condition holds, for at most a few seconds of real time
 // (the service answers from its own thread).
@@ -69,7 +70,7 @@ protected:
     }
     void Fire(std::int32_t id, std::int64_t delay, const std::string& title, const std::string& message,
               const std::string& uri) {
-        plugin->FireNotification(kActivity, title, message, delay, id, kActivity.className, false, std::nullopt,
+        plugin->FireNotification(kActivity, title, message, delay, id, kActivityName, false, std::nullopt,
                                  true, 0, -1, uri, std::nullopt);
     }
     // Fires a notification due now and waits until the service has shown it; its service id.

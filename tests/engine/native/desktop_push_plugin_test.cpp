@@ -19,7 +19,8 @@ using engine::sdk::OrderedJson;
 
 namespace {
 
-const engine::native::Activity kActivity = engine::native::CurrentActivity();
+constexpr engine::native::ActivityHandle kActivity = engine::native::DesktopAndroidActivity::kActivity;
+const std::string kActivityName = "lettermaze.app.MainActivity";
 
 class DesktopPushPluginTest : public ::testing::Test {
 protected:
@@ -31,7 +32,7 @@ protected:
 
     void Fire(DesktopPushPlugin& p, std::int32_t id, std::int64_t delay, std::int64_t repeat = 0,
               std::int64_t endRepeat = -1) {
-        p.FireNotification(kActivity, "Title " + std::to_string(id), "Body", delay, id, kActivity.className, false,
+        p.FireNotification(kActivity, "Title " + std::to_string(id), "Body", delay, id, kActivityName, false,
                            std::nullopt, true, repeat, endRepeat, "lettermaze://notification?id=" + std::to_string(id),
                            std::nullopt);
     }
@@ -52,7 +53,7 @@ TEST_F(DesktopPushPluginTest, EveryCallIsRecordedWithItsArguments) {
     DesktopPushPlugin p;
     p.Initialize(kActivity);
     p.CreateChanel(kActivity);
-    p.FireNotification(kActivity, "Title", "Message", 90, 401, kActivity.className, false, std::nullopt, true, 7200,
+    p.FireNotification(kActivity, "Title", "Message", 90, 401, kActivityName, false, std::nullopt, true, 7200,
                        86400, "lettermaze://notification?key=notification_1", std::string("chime"));
     p.CancelNotification(kActivity, 401);
     p.CancelRepeatingNotification(kActivity, 402);
@@ -65,7 +66,7 @@ TEST_F(DesktopPushPluginTest, EveryCallIsRecordedWithItsArguments) {
                            "CancelRepeatingNotification", "ClearAllNotifications", "IsNotificationEnabled"};
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i]["call"], calls[i]);
-        EXPECT_EQ(records[i]["activity"], kActivity.className);
+        EXPECT_EQ(records[i]["activity"], kActivity.id);
         EXPECT_TRUE(records[i]["time_ms"].is_number_integer());
     }
     const OrderedJson& fire = records[2];
@@ -73,7 +74,7 @@ TEST_F(DesktopPushPluginTest, EveryCallIsRecordedWithItsArguments) {
     EXPECT_EQ(fire["message"], "Message");
     EXPECT_EQ(fire["delay_seconds"], 90);
     EXPECT_EQ(fire["id"], 401);
-    EXPECT_EQ(fire["activity_name"], kActivity.className);
+    EXPECT_EQ(fire["activity_name"], kActivityName);
     EXPECT_EQ(fire["ongoing"], false);
     EXPECT_TRUE(fire["large_icon"].is_null());
     EXPECT_EQ(fire["auto_cancel"], true);
@@ -154,7 +155,6 @@ TEST_F(DesktopPushPluginTest, RepetitionsFollowUntilTheirEnd) {
 
 TEST_F(DesktopPushPluginTest, TheDesktopAsksNoPermission) {
     DesktopPushPlugin p;
-    EXPECT_EQ(p.SdkLevel(), 0);
     EXPECT_TRUE(p.IsPermissionGranted("android.permission.POST_NOTIFICATIONS"));
     std::vector<std::string> granted;
     engine::native::PermissionCallbacks callbacks;

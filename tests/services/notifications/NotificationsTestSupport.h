@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the notification tests: the UTC zone (local time is UTC),
-// a fixed wall clock, and a recording plugin behind a fresh bridge.
+// a fixed wall clock, and a recording plugin and activity (SDK level 0)
+// behind a fresh bridge.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/native/DeepLinks.h"
 #include "engine/native/PushPlugin.h"
+#include "engine/native/fake/FakeAndroidActivity.h"
 #include "engine/native/fake/FakePushPlugin.h"
 #include "runtime/DateTime.h"
 #include "services/notifications/DeepLinksManager.h"
@@ -33,6 +35,9 @@ protected:
         engine::Clock::SetFixed(LocalAt(2025, 3, 4, 9, 0));
         plugin = std::make_shared<engine::native::FakePushPlugin>();
         engine::native::SetPushPlugin(plugin);
+        activity = std::make_shared<engine::native::FakeAndroidActivity>();
+        activity->sdkInt = 0;
+        engine::native::SetAndroidActivity(activity);
         lm::NotificationsManager::ResetInstance();
         lm::DeepLinksManager::ResetInstance();
         engine::native::DeepLinks::Reset();
@@ -42,6 +47,7 @@ protected:
         lm::NotificationsManager::ResetInstance();
         engine::native::DeepLinks::Reset();
         engine::native::SetPushPlugin(nullptr);
+        engine::native::SetAndroidActivity(nullptr);
         engine::Clock::UseSystem();
     }
     // The bridge, started with the game's scheme on a platform that asks nothing.
@@ -52,6 +58,7 @@ protected:
     }
 
     std::shared_ptr<engine::native::FakePushPlugin> plugin;
+    std::shared_ptr<engine::native::FakeAndroidActivity> activity;
 };
 
 }  // namespace lmtest

@@ -51,7 +51,7 @@ TEST_F(Bridge, CreationBindsThePluginAndPlatformsThatAskNothingGetTheChannelAtOn
         NotificationsManager::ResetInstance();
         engine::PlayerPrefs::DeleteAll();
         plugin->ClearCalls();
-        plugin->sdkLevel = c.level;
+        activity->sdkInt = c.level;
         plugin->permissionGranted = c.granted;
         if (c.askedBefore) NotificationsManager::SetIsPermissionAsked(true);
 
@@ -64,12 +64,12 @@ TEST_F(Bridge, CreationBindsThePluginAndPlatformsThatAskNothingGetTheChannelAtOn
         EXPECT_TRUE(plugin->RequestedPermissions().empty()) << c.name;
         EXPECT_EQ(NotificationsManager::Scheme(), "lettermaze") << c.name;
         EXPECT_EQ(NotificationsManager::IsPermissionAsked(), c.askedBefore) << c.name;
-        for (const auto& call : plugin->Calls()) EXPECT_EQ(call.activity, engine::native::CurrentActivity());
+        for (const auto& call : plugin->Calls()) EXPECT_EQ(call.activity, activity->activity);
     }
 }
 
 TEST_F(Bridge, Level33AsksOnceAndStoresTheAskBeforeAnyAnswer) {
-    plugin->sdkLevel = 33;
+    activity->sdkInt = 33;
     auto& bridge = NotificationsManager::Instance();
     bridge.Initialize("lettermaze");
     EXPECT_EQ(plugin->RequestedPermissions(), Names{"android.permission.POST_NOTIFICATIONS"});
@@ -86,7 +86,7 @@ TEST_F(Bridge, Level33AsksOnceAndStoresTheAskBeforeAnyAnswer) {
 }
 
 TEST_F(Bridge, BeforeTheChannelSendsAndCancelsAreDroppedButClearingGoesThrough) {
-    plugin->sdkLevel = 33;
+    activity->sdkInt = 33;
     auto& bridge = NotificationsManager::Instance();
     bridge.Initialize("lettermaze");
     plugin->ClearCalls();
@@ -111,7 +111,7 @@ TEST_F(Bridge, AnAnswerArrivesThroughTheMainThreadQueue) {
         NotificationsManager::ResetInstance();
         engine::PlayerPrefs::DeleteAll();
         answers.clear();
-        plugin->sdkLevel = 33;
+        activity->sdkInt = 33;
         auto& bridge = NotificationsManager::Instance();
         auto listening = Listen();
         bridge.Initialize("lettermaze");
@@ -129,7 +129,7 @@ TEST_F(Bridge, AnAnswerArrivesThroughTheMainThreadQueue) {
 }
 
 TEST_F(Bridge, AnAnswerAfterTheBridgeWentIsDropped) {
-    plugin->sdkLevel = 33;
+    activity->sdkInt = 33;
     NotificationsManager::Instance().Initialize("lettermaze");
     plugin->Grant();
     NotificationsManager::ResetInstance();
@@ -152,13 +152,12 @@ TEST_F(Bridge, FireNotificationGetsItsThirteenArgumentsInOrder) {
     const auto fired = plugin->CallsNamed("FireNotification");
     ASSERT_EQ(fired.size(), 2u);
     const auto& a = fired[0];
-    EXPECT_EQ(a.activity, engine::native::CurrentActivity());
+    EXPECT_EQ(a.activity, activity->activity);
     EXPECT_EQ(a.title, "Title");
     EXPECT_EQ(a.message, "Message");
     EXPECT_EQ(a.delaySeconds, 90);
     EXPECT_EQ(a.id, 401);
-    EXPECT_EQ(a.activityName, NotificationsManager::activityName);
-    EXPECT_EQ(a.activityName, engine::native::CurrentActivity().className);
+    EXPECT_EQ(a.activityName, "lettermaze.app.MainActivity");
     EXPECT_FALSE(a.ongoing);
     EXPECT_EQ(a.largeIcon, std::nullopt);
     EXPECT_TRUE(a.autoCancel);

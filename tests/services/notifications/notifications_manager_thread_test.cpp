@@ -27,7 +27,7 @@ TEST_F(BridgeThreads, AnswersFromAnotherThreadLandOnTheMainThread) {
         NotificationsManager::ResetInstance();
         engine::PlayerPrefs::DeleteAll();
         plugin->ClearCalls();
-        plugin->sdkLevel = 33;
+        activity->sdkInt = 33;
         auto& bridge = NotificationsManager::Instance();
         std::vector<bool> answers;
         std::vector<bool> onMain;
