@@ -141,8 +141,8 @@ bool FreedesktopNotifications::ServerAnswers() {
         Log::Debug("[FreedesktopNotifications] GetServerInformation: {}", why);
         return false;
     }
-    const char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-    if (sd_bus_message_read(reply.m, "ssss", &name, &vendor, &version, &spec) < 0) return false;
+    const char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocol = nullptr;
+    if (sd_bus_message_read(reply.m, "ssss", &name, &vendor, &version, &protocol) < 0) return false;
     if (const char* sender = sd_bus_message_get_sender(reply.m)) _owner = sender;
     Log::Debug("[FreedesktopNotifications] service {} {} ({})", name, version, vendor);
     return true;

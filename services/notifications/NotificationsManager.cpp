@@ -1,6 +1,5 @@
 #include "services/notifications/NotificationsManager.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "runtime/prefs/PlayerPrefsExtensions.h"
 
