@@ -31,6 +31,7 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "game/GameTemplates.h"
 #include "app/scenes/LocalisationScene.h"
 #include "services/diagnostics/DDebug.h"
 #include "services/diagnostics/MemoryToolCanvas.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
     lm::UiTemplates::Register();
+    Client::GameTemplates::Register();
     app::WindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
