@@ -22,13 +22,13 @@ engine::Vec2 Clamp(engine::Vec2 start, engine::Vec2 d, const engine::Rect& b) {
     return end - start;
 }
 
-engine::Tweener<engine::Vec2> SizeTo(engine::RectTransform* rect, engine::Vec2 to, float seconds) {
+}  // namespace
+
+engine::Tweener<engine::Vec2> BaseMarkerLine::SizeTo(engine::RectTransform* rect, engine::Vec2 to, float seconds) {
     return engine::Tweens::To<engine::Vec2>([rect] { return rect->sizeDelta(); },
                                             [rect](engine::Vec2 v) { rect->SetSizeDelta(v); }, to, seconds)
         .SetTarget(rect);
 }
-
-}  // namespace
 
 std::string BaseMarkerLine::NameFor(const std::string& word) { return "Stroke_" + word; }
 

@@ -33,6 +33,7 @@
 #include "engine/core/Weak.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/Tweener.h"
 
 namespace engine {
 class CanvasGroup;
@@ -92,6 +93,10 @@ public:
     // 0.66 < |d.x / d.y| < 1.33, to an exact diagonal that still lies inside
     // the borders. Returns the new d.
     static engine::Vec2 SnapLine(engine::Vec2 startPoint, engine::Vec2 d, const engine::Rect& borders);
+    // The entry of a list for a colour index; the first entry for an index out of range.
+    static std::size_t PickIndex(int index, std::size_t count) {
+        return index >= 0 && static_cast<std::size_t>(index) < count ? static_cast<std::size_t>(index) : 0;
+    }
     // The z angle of the bar for d, in degrees: positive for d.y >= 0, 0 for d = 0.
     static float LineAngle(engine::Vec2 d);
 
@@ -121,10 +126,9 @@ protected:
                                      engine::Color color, float inset = 0.0f);
     // 128 / width, or 1 for a width that is not positive.
     static float TextureMultiplier(float width);
-    // The entry of a list for a colour index; the first entry for an index out of range.
-    static std::size_t PickIndex(int index, std::size_t count) {
-        return index >= 0 && static_cast<std::size_t>(index) < count ? static_cast<std::size_t>(index) : 0;
-    }
+
+    // A tween of a rectangle's size delta, targeted at it.
+    static engine::Tweener<engine::Vec2> SizeTo(engine::RectTransform* rect, engine::Vec2 to, float seconds);
 
     void SetLineEndPosition(engine::Vec2 d);
     // The replay and erase animations.

@@ -11,6 +11,13 @@ engine::GradientDirection GradientDirectionFrom(const std::string& name) {
     return engine::GradientDirection::Vertical;
 }
 
+void ApplyGradient(engine::GradientEffect* effect, const std::vector<std::pair<engine::Color, engine::Color>>& gradients,
+                   int colorIndex) {
+    if (!effect || gradients.empty()) return;
+    const auto& [from, to] = gradients[BaseMarkerLine::PickIndex(colorIndex, gradients.size())];
+    effect->SetColors(from, to);
+}
+
 void GradientMarkerLine::BuildTemplate(engine::Object& root, const Client::TemplateValues& values) {
     auto* line = root.AddComponent<GradientMarkerLine>();
     BuildParts(root, *line, values);
@@ -21,9 +28,7 @@ void GradientMarkerLine::BuildTemplate(engine::Object& root, const Client::Templ
 
 void GradientMarkerLine::DoInit(int colorIndex) {
     _currentIndex = colorIndex;
-    if (!_gradient || _gradientColors.empty()) return;
-    const auto& [from, to] = _gradientColors[PickIndex(colorIndex, _gradientColors.size())];
-    _gradient->SetColors(from, to);
+    ApplyGradient(_gradient, _gradientColors, colorIndex);
 }
 
 }  // namespace Quillon

@@ -28,6 +28,10 @@ private:
     int _currentIndex = 0;
 };
 
+// The gradient of a colour index (the first for an index out of range); nothing without gradients.
+void ApplyGradient(engine::GradientEffect* effect, const std::vector<std::pair<engine::Color, engine::Color>>& gradients,
+                   int colorIndex);
+
 // "Horizontal", "Radial" or else vertical.
 engine::GradientDirection GradientDirectionFrom(const std::string& name);
 

@@ -11,16 +11,6 @@
 #include "game/board/HintMarkerLine.h"
 
 namespace Quillon {
-namespace {
-
-engine::Tweener<engine::Vec2> SizeTo(engine::RectTransform* rect, engine::Vec2 to, float seconds) {
-    return engine::Tweens::To<engine::Vec2>([rect] { return rect->sizeDelta(); },
-                                            [rect](engine::Vec2 v) { rect->SetSizeDelta(v); }, to, seconds)
-        .SetTarget(rect);
-}
-
-}  // namespace
-
 void HintMarkerLineTutor::BuildTemplate(engine::Object& root, const Client::TemplateValues& values) {
     auto* line = root.AddComponent<HintMarkerLineTutor>();
     BuildParts(root, *line, values);
@@ -68,10 +58,7 @@ void HintMarkerLineTutor::ShowLine(engine::RectTransform* endCell, engine::RectT
     engine::RectTransform* bar = LineRect();
     if (!bar || !endCell) return;
     _currentIndex = colorIndex;
-    if (_gradient && !_gradientColors.empty()) {
-        const auto& [from, to] = _gradientColors[PickIndex(colorIndex, _gradientColors.size())];
-        _gradient->SetColors(from, to);
-    }
+    ApplyGradient(_gradient, _gradientColors, colorIndex);
     HandAnim* hand = _handAnim.Get();
     TurnForUpsideDownBoard(RectTransform(), _rectTransformNewHand, handParent);
     if (hand) TurnForUpsideDownBoard(nullptr, hand->RectTransform(), handParent);

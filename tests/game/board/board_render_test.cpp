@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,8 +117,10 @@ protected:
                                               << s[2] << "," << s[3] << ")");
             const Pixel p = Between(s[0], s[1], s[2], s[3]);
             EXPECT_TRUE(Differs(p, kBoardColor, 30)) << Str(p);
-            if (look < 9)
-                if (auto want = Expected(look, look + 1)) EXPECT_TRUE(Near(p, *want)) << Str(p);
+            const auto want = look < 9 ? Expected(look, look + 1) : std::nullopt;
+            if (want) {
+                EXPECT_TRUE(Near(p, *want)) << Str(p);
+            }
         }
     }
 };
