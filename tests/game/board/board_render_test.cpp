@@ -3,6 +3,7 @@
 // the idle hint on the next word, a bone), and every stroke look drawn
 // straight and diagonally. Pixels are checked where only one stroke lies
 // and no letter is: between the two cells of a stroke.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,9 +43,7 @@ std::string OutputPath(const std::string& name) {
 
 int Channel(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-std::string Str(Pixel p) {
-    return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + ")";
-}
+std::string Str(Pixel p) { return fmt::format("({},{},{})", p.r, p.g, p.b); }
 
 // Within tol of the colour laid over the board.
 bool Near(Pixel p, Color c, int tol = 4) {
