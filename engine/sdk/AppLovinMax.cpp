@@ -21,17 +21,10 @@ State& S() {
     return s;
 }
 
-void LogOp(const std::string& op, OrderedJson extra = OrderedJson::object()) {
-    OrderedJson record;
-    record["op"] = op;
-    for (auto& [k, v] : extra.items()) record[k] = v;
-    StandInLog::Append(kLogFile, record);
-}
-
 }  // namespace
 
 void MaxSdk::InitializeSdk(const std::string& sdkKey) {
-    LogOp("initialize", {{"sdk_key", HashForLog(sdkKey)}});
+    StandInLog::Append(kLogFile, {{"op", "initialize"}, {"sdk_key", HashForLog(sdkKey)}});
     if (S().starting || S().initialized) return;
     S().starting = true;
     NextFrame::Run([] {
@@ -41,7 +34,9 @@ void MaxSdk::InitializeSdk(const std::string& sdkKey) {
         s.configuration.isSuccessfullyInitialized = true;
         s.configuration.consentFlowUserGeography =
             ump::ConsentSdk::InConsentRegion() ? ConsentFlowUserGeography::Gdpr : ConsentFlowUserGeography::Other;
-        LogOp("initialized", {{"consent_flow_user_geography", EnumName(s.configuration.consentFlowUserGeography)}});
+        StandInLog::Append(kLogFile, {{"op", "initialized"},
+                                      {"consent_flow_user_geography",
+                                       EnumName(s.configuration.consentFlowUserGeography)}});
         const SdkConfiguration configuration = s.configuration;
         OnSdkInitializedEvent.Invoke(configuration);
     });
@@ -52,7 +47,7 @@ bool MaxSdk::IsInitialized() { return S().initialized; }
 SdkConfiguration MaxSdk::GetSdkConfiguration() { return S().configuration; }
 
 void MaxSdk::SetHasUserConsent(bool hasUserConsent) {
-    LogOp("set_has_user_consent", {{"value", hasUserConsent}});
+    StandInLog::Append(kLogFile, {{"op", "set_has_user_consent"}, {"value", hasUserConsent}});
     S().hasUserConsent = hasUserConsent;
 }
 
@@ -61,11 +56,12 @@ bool MaxSdk::HasUserConsent() { return S().hasUserConsent.value_or(false); }
 bool MaxSdk::IsUserConsentSet() { return S().hasUserConsent.has_value(); }
 
 void MaxSdk::ShowCmpForExistingUser(std::function<void(std::optional<CmpError>)> onCompleted) {
-    LogOp("show_cmp_for_existing_user");
+    StandInLog::Append(kLogFile, {{"op", "show_cmp_for_existing_user"}});
     ump::ConsentForm::ShowPrivacyOptionsForm([onCompleted = std::move(onCompleted)](std::optional<ump::FormError> e) {
         std::optional<CmpError> error;
         if (e) error = CmpError{e->errorCode, e->message};
-        LogOp("cmp_completed", {{"error", error ? OrderedJson(error->message) : OrderedJson(nullptr)}});
+        StandInLog::Append(kLogFile, {{"op", "cmp_completed"},
+                                      {"error", error ? OrderedJson(error->message) : OrderedJson(nullptr)}});
         if (onCompleted) onCompleted(error);
     });
 }

@@ -73,18 +73,12 @@ Config ReadConfig() {
     if (auto it = j.find("purposes"); it != j.end() && it->is_array())
         for (const auto& p : *it) {
             const int id = JsonGet<int>(p, "id", 0);
-            if (id >= 1 && id <= 24) c.purposes.push_back({id, JsonGet<std::string>(p, "name", fmt::format("Purpose {}", id))});
+            if (id >= 1 && id <= 24)
+                c.purposes.push_back({id, JsonGet<std::string>(p, "name", fmt::format("Purpose {}", id))});
         }
     c.legitimateInterests = IdsOf(j, "legitimateInterestPurposes");
     c.vendors = IdsOf(j, "vendors");
     return c;
-}
-
-void LogOp(const std::string& op, OrderedJson extra = OrderedJson::object()) {
-    OrderedJson record;
-    record["op"] = op;
-    for (auto& [k, v] : extra.items()) record[k] = v;
-    StandInLog::Append(kLogFile, record);
 }
 
 OrderedJson ErrorJson(const FormError& e) { return {{"code", e.errorCode}, {"message", e.message}}; }
@@ -143,10 +137,12 @@ public:
         if (encoded) {
             PlayerPrefs::SetString(kTcStringKey, *encoded);
             PlayerPrefs::Save();
-            LogOp("answer", {{"form", kind}, {"choice", choice}, {"tc_string", *encoded}});
+            StandInLog::Append(kLogFile,
+                               {{"op", "answer"}, {"form", kind}, {"choice", choice}, {"tc_string", *encoded}});
         } else {
             Log::Error("[ConsentSdk] the answer cannot be encoded: {}", error);
-            LogOp("answer_failed", {{"form", kind}, {"choice", choice}, {"reason", error}});
+            StandInLog::Append(kLogFile,
+                               {{"op", "answer_failed"}, {"form", kind}, {"choice", choice}, {"reason", error}});
         }
         Completion done = std::move(onDismissed);
         Object::Destroy(&GetObject());
@@ -260,18 +256,18 @@ void OpenForm(const std::string& kind, Completion onDismissed) {
     FormButton("RejectAll", panel, {0, -640}, "Reject all", false)->onClick().Add([view] { view->RejectAll(); });
     FormButton("Save", panel, {0, -780}, "Save my choices", false)->onClick().Add([view] { view->SaveSwitches(); });
     S().form = view;
-    LogOp("show", {{"form", kind}});
+    StandInLog::Append(kLogFile, {{"op", "show"}, {"form", kind}});
 }
 
 void Show(const std::string& kind, Completion onDismissed) {
     if (auto error = NextScripted(S().showErrors)) {
-        LogOp("show_failed", {{"form", kind}, {"error", ErrorJson(*error)}});
+        StandInLog::Append(kLogFile, {{"op", "show_failed"}, {"form", kind}, {"error", ErrorJson(*error)}});
         Complete(onDismissed, std::move(error));
         return;
     }
     if (S().form && !S().form->Answered()) {
         FormError e{1, "a form is already on screen"};
-        LogOp("show_failed", {{"form", kind}, {"error", ErrorJson(e)}});
+        StandInLog::Append(kLogFile, {{"op", "show_failed"}, {"form", kind}, {"error", ErrorJson(e)}});
         Complete(onDismissed, std::move(e));
         return;
     }
@@ -281,11 +277,11 @@ void Show(const std::string& kind, Completion onDismissed) {
 }  // namespace
 
 void ConsentInformation::Update(const ConsentRequestParameters& request, Completion onUpdated) {
-    LogOp("update", {{"tag_for_under_age_of_consent", request.tagForUnderAgeOfConsent}});
+    StandInLog::Append(kLogFile, {{"op", "update"}, {"tag_for_under_age_of_consent", request.tagForUnderAgeOfConsent}});
     std::optional<FormError> error = NextScripted(S().updateErrors);
     NextFrame::Run([onUpdated = std::move(onUpdated), error = std::move(error)] {
         if (error) {
-            LogOp("update_failed", {{"error", ErrorJson(*error)}});
+            StandInLog::Append(kLogFile, {{"op", "update_failed"}, {"error", ErrorJson(*error)}});
         } else {
             const Config config = ReadConfig();
             if (!config.deviceTcString.empty() && StoredTcString().empty()) {
@@ -294,7 +290,8 @@ void ConsentInformation::Update(const ConsentRequestParameters& request, Complet
             }
             S().updated = true;
             ++S().updateCount;
-            LogOp("updated", {{"status", EnumName(ConsentInformation::GetConsentStatus())}});
+            StandInLog::Append(kLogFile,
+                               {{"op", "updated"}, {"status", EnumName(ConsentInformation::GetConsentStatus())}});
         }
         if (onUpdated) onUpdated(error);
     });
@@ -309,11 +306,11 @@ ConsentStatus ConsentInformation::GetConsentStatus() {
 bool ConsentInformation::IsConsentFormAvailable() { return S().updated && ConsentSdk::InConsentRegion(); }
 
 void ConsentForm::Load(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) {
-    LogOp("load");
+    StandInLog::Append(kLogFile, {{"op", "load"}});
     std::optional<FormError> error = NextScripted(S().loadErrors);
     if (!error && !ConsentInformation::IsConsentFormAvailable()) error = FormError{3, "no consent form is available"};
     NextFrame::Run([onLoaded = std::move(onLoaded), error = std::move(error)] {
-        if (error) LogOp("load_failed", {{"error", ErrorJson(*error)}});
+        if (error) StandInLog::Append(kLogFile, {{"op", "load_failed"}, {"error", ErrorJson(*error)}});
         if (!onLoaded) return;
         if (error) {
             onLoaded(nullptr, error);
@@ -328,7 +325,7 @@ void ConsentForm::Show(Completion onDismissed) { ump::Show("consent", std::move(
 void ConsentForm::ShowPrivacyOptionsForm(Completion onDismissed) {
     if (!S().updated) {
         FormError e{2, "the consent information was not updated"};
-        LogOp("show_failed", {{"form", "privacy_options"}, {"error", ErrorJson(e)}});
+        StandInLog::Append(kLogFile, {{"op", "show_failed"}, {"form", "privacy_options"}, {"error", ErrorJson(e)}});
         Complete(onDismissed, std::move(e));
         return;
     }

@@ -29,7 +29,8 @@ constexpr float kRetryGateSeconds = 1.0f;
 
 // Runs fn only while the platform that made it lives.
 template <typename... A>
-std::function<void(A...)> WhileAlive(const std::shared_ptr<bool>& alive, std::type_identity_t<std::function<void(A...)>> fn) {
+std::function<void(A...)> WhileAlive(const std::shared_ptr<bool>& alive,
+                                     std::type_identity_t<std::function<void(A...)>> fn) {
     return [weak = std::weak_ptr<bool>(alive), fn = std::move(fn)](A... args) {
         if (!weak.expired() && fn) fn(args...);
     };

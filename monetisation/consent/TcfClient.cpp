@@ -82,6 +82,16 @@ std::vector<int> IntArray(const Json* v) {
     return out;
 }
 
+// The records of the ids the lookup has.
+template <typename Collection>
+Collection Resolve(const std::vector<int>& ids, const std::optional<Collection>& lookup) {
+    Collection out;
+    if (!lookup) return out;
+    for (int id : ids)
+        if (auto it = lookup->find(id); it != lookup->end()) out.emplace(id, it->second);
+    return out;
+}
+
 }  // namespace
 
 TcfClient& TcfClient::I() {
@@ -219,20 +229,12 @@ std::optional<std::map<int, TcfClient::Vendor>> TcfClient::ReadVendors(const Jso
 
 TcfClient::PurposeCollection TcfClient::ReadPurposeCollection(const std::vector<int>& ids,
                                                               const std::optional<PurposeCollection>& lookup) {
-    PurposeCollection out;
-    if (!lookup) return out;
-    for (int id : ids)
-        if (auto it = lookup->find(id); it != lookup->end()) out.emplace(id, it->second);
-    return out;
+    return Resolve(ids, lookup);
 }
 
 TcfClient::FeatureCollection TcfClient::ReadFeatureCollection(const std::vector<int>& ids,
                                                               const std::optional<FeatureCollection>& lookup) {
-    FeatureCollection out;
-    if (!lookup) return out;
-    for (int id : ids)
-        if (auto it = lookup->find(id); it != lookup->end()) out.emplace(id, it->second);
-    return out;
+    return Resolve(ids, lookup);
 }
 
 TcfClient::Purpose TcfClient::ReadPurpose(const Json& info) {
