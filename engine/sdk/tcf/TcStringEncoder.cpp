@@ -128,7 +128,8 @@ std::optional<std::string> TcStringEncoder::Encode(const TcModel& m, std::string
         BitWriter w;
         w.Write(3, static_cast<std::uint64_t>(type));
         WriteVendors(w, vendors);
-        out += "." + Segment(w);
+        out += '.';
+        out += Segment(w);
     };
     if (m.disclosedVendors) vendorSegment(1, *m.disclosedVendors);
     if (m.allowedVendors) vendorSegment(2, *m.allowedVendors);
@@ -140,7 +141,8 @@ std::optional<std::string> TcStringEncoder::Encode(const TcModel& m, std::string
         w.Write(6, static_cast<std::uint64_t>(p->numCustomPurposes));
         WriteFlags(w, p->customPurposeConsents, p->numCustomPurposes);
         WriteFlags(w, p->customPurposeLegitimateInterests, p->numCustomPurposes);
-        out += "." + Segment(w);
+        out += '.';
+        out += Segment(w);
     }
     return out;
 }

@@ -53,8 +53,11 @@ protected:
     // The consent SDK stand-in's calls, with the form of each show.
     static std::vector<std::string> SdkOps() {
         std::vector<std::string> out;
-        for (const auto& r : engine::sdk::StandInLog::Read(engine::sdk::ump::kLogFile))
-            out.push_back(r.value("op", "?") + (r.contains("form") ? " " + r.value("form", "") : ""));
+        for (const auto& r : engine::sdk::StandInLog::Read(engine::sdk::ump::kLogFile)) {
+            std::string line = r.value("op", "?");
+            if (r.contains("form")) line.append(" ").append(r.value("form", ""));
+            out.push_back(std::move(line));
+        }
         return out;
     }
 
@@ -67,9 +70,9 @@ protected:
             if (name.rfind("consent_", 0) != 0) continue;
             const auto p = r.value("parameters", engine::sdk::OrderedJson::object());
             std::string line = name;
-            if (p.contains("status")) line += " " + p["status"].get<std::string>();
+            if (p.contains("status")) line.append(" ").append(p["status"].get<std::string>());
             for (const char* key : {"ads_permissions", "all_permissions"})
-                if (p.contains(key)) line += " " + p[key].dump();
+                if (p.contains(key)) line.append(" ").append(p[key].dump());
             out.push_back(line);
         }
         return out;
