@@ -154,7 +154,8 @@ TEST_F(ConsentPlatformTest, APartialConsentIsAskedAgainAfterTheRemoteDays) {
     const std::vector<Case> cases = {
         {"all ten ads purposes never time out", {}, 30, 31, true},
         {"nine within the days", {1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, 30, 29.9, true},
-        {"nine after the days", {1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, 30, 30, false},
+        {"nine on the day", {1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, 30, 30, false},
+        {"nine after the days", {1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, 30, 31, false},
         {"no day count (-1) never times out", {1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, -1, 400, true},
         {"zero days always time out", {1}, 0, 0, false},
     };
