@@ -3,6 +3,7 @@
 #include "engine/templates/TemplateRegistry.h"
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
+#include "monetisation/consent/GDPRWindow.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
@@ -20,6 +21,7 @@ void UiTemplates::Register() {
     using engine::templates::TemplateRegistry;
     TemplateRegistry::Register(std::string(WindowsManager::kTemplateName), &WindowsManager::BuildTemplate);
     TemplateRegistry::Register(std::string(WhiteScreen::kTemplateName), &WhiteScreen::BuildTemplate);
+    TemplateRegistry::Register(std::string(GDPRWindow::kTemplateName), &GDPRWindow::BuildTemplate);
 
     WindowTemplates::Register<OopsWindow>(&OopsWindow::BuildTemplate);
     WindowTemplates::Register<LevelLoaderWindow>(&LevelLoaderWindow::BuildTemplate);
