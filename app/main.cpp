@@ -35,6 +35,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
 #include "app/scenes/DeviceScene.h"
+#include "game/GameTemplates.h"
 #include "app/scenes/LocalisationScene.h"
 #include "app/scenes/NotificationsScene.h"
 #include "services/diagnostics/DDebug.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
     lm::UiTemplates::Register();
+    Client::GameTemplates::Register();
     app::WindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
