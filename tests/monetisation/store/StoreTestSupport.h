@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/canvas/widgets/Button.h"
@@ -76,7 +77,9 @@ inline void PressButton(const std::string& path) {
     o->GetComponent<engine::Button>()->Press();
 }
 
-class StoreSession : public ::testing::Test {
+// Controller: a store controller built over (platform, catalogue) or over the platform alone.
+template <typename Controller>
+class StoreSessionOf : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::native::SetConnectivity(net);
@@ -100,9 +103,12 @@ protected:
     }
 
     // A controller over a new store platform, started and run until the store answered.
-    RecordingIapController& Start(int frames = 4) {
+    Controller& Start(int frames = 4) {
         platform = std::make_unique<lm::StoreIapPlatform>();
-        controller = std::make_unique<RecordingIapController>(platform.get(), GameCatalogue());
+        if constexpr (std::is_constructible_v<Controller, lm::IIapPlatform*, std::vector<lm::KolbrinBuilderProduct>>)
+            controller = std::make_unique<Controller>(platform.get(), GameCatalogue());
+        else
+            controller = std::make_unique<Controller>(platform.get());
         controller->Initialize();
         FrameDriver::Steps(frames);
         return *controller;
@@ -120,8 +126,10 @@ protected:
 
     std::shared_ptr<engine::native::FakeConnectivity> net = std::make_shared<engine::native::FakeConnectivity>();
     std::unique_ptr<lm::StoreIapPlatform> platform;
-    std::unique_ptr<RecordingIapController> controller;
+    std::unique_ptr<Controller> controller;
     std::vector<bool> completions;
 };
+
+using StoreSession = StoreSessionOf<RecordingIapController>;
 
 }  // namespace lmtest
