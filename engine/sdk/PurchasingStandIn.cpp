@@ -155,6 +155,12 @@ Product MakeProduct(const CatalogEntry& entry, const Json& listing) {
     return p;
 }
 
+// The listing's "available": false stands for a device whose store service cannot be used.
+bool ServiceAvailable() {
+    auto asset = Resources::LoadJson(kListingAsset);
+    return !asset || !asset->is_object() || JsonGet<bool>(*asset, "available", true);
+}
+
 Json Listing() {
     auto asset = Resources::LoadJson(kListingAsset);
     if (!asset || !asset->is_object()) return Json::object();
@@ -505,7 +511,7 @@ void Purchasing::Initialize(std::weak_ptr<IStoreListener> listener, std::vector<
     if (!s.initFailures.empty()) {
         failure = s.initFailures.front();
         s.initFailures.pop_front();
-    } else if (!Online()) {
+    } else if (!Online() || !ServiceAvailable()) {
         failure = InitializationFailureReason::PurchasingUnavailable;
     } else if (s.catalog.empty()) {
         failure = InitializationFailureReason::NoProductsAvailable;

@@ -9,7 +9,9 @@
 //   {"products": {"com.example.small_coins": {"price": "0.99", "value": 0.99, "currency": "USD",
 //                                             "title": "Small coins", "description": "", "available": true}}}
 //
-// A product the asset does not name is listed without a price text. A buy
+// A product the asset does not name is listed without a price text. With
+// "available": false beside "products" the service cannot be used on this
+// device: the start fails with PurchasingUnavailable, as offline. A buy
 // opens the store's own confirmation window, a root canvas above every other
 // one: StoreConfirm (Title, Product, Price, Buy, Cancel). Buy pays: the store
 // records the purchase (order id, purchase token, date) as unconfirmed and

@@ -124,19 +124,22 @@ TEST_F(PurchasingStandIn, StartFailuresAnswerOnTheNextFrameWithTheirReason) {
         const char* name;
         std::vector<st::InitializationFailureReason> scripted;
         bool online;
+        bool available;
         std::vector<st::CatalogEntry> catalog;
         std::string heard;
     };
     const std::vector<Case> cases = {
-        {"scripted", {st::InitializationFailureReason::AppNotKnown}, true, Catalog(), "init failed AppNotKnown"},
-        {"offline", {}, false, Catalog(), "init failed PurchasingUnavailable"},
-        {"empty catalogue", {}, true, {}, "init failed NoProductsAvailable"},
+        {"scripted", {st::InitializationFailureReason::AppNotKnown}, true, true, Catalog(), "init failed AppNotKnown"},
+        {"offline", {}, false, true, Catalog(), "init failed PurchasingUnavailable"},
+        {"empty catalogue", {}, true, true, {}, "init failed NoProductsAvailable"},
+        {"service unavailable", {}, true, false, Catalog(), "init failed PurchasingUnavailable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         st::Restart();
         net->SetOnline(c.online);
         st::Purchasing::ScriptInitializationFailures(c.scripted);
+        engine::Resources::SetOverrides(engine::Json::parse(c.available ? "{}" : R"({"StoreListing": {"available": false}})"));
         auto l = std::make_shared<Listener>();
         st::Purchasing::Initialize(l, c.catalog);
         EXPECT_TRUE(l->heard.empty()) << "never inside the call";
