@@ -8,6 +8,8 @@
 #include "game/RemoteKey.h"
 #include "game/ads/LettermazeAdsController.h"
 #include "monetisation/ads/AdsManager.h"
+#include "monetisation/consent/KolbrinLegal.h"
+#include "runtime/NetworkConnectionChecker.h"
 #include "runtime/SessionManager.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
 #include "ui/audio/AudioKeys.h"
@@ -39,10 +41,31 @@ void AttachMusicOnce() {
     handlers += AdsManager::OnAfterRewardShow.Connect([] { SetMusicVolume(kMusicVolume); });
 }
 
+void SendConsentState() { AdsManager::SetConsentState(lm::KolbrinLegal::IsAdsConsentGranted()); }
+
+// The networks get the consent state now when online, else once the
+// connection comes up; and again whenever a consent form closes (attached
+// once, before the consent step takes its snapshot of the subscribers).
+void PassConsentState() {
+    static engine::Connection formClosed;
+    static engine::Connection connected;
+    if (!formClosed.Connected()) formClosed = lm::KolbrinLegal::OnConsentFormClosed.Connect(SendConsentState);
+    connected.Disconnect();
+    if (lm::NetworkConnectionChecker::IsConnectionReachable()) {
+        SendConsentState();
+        return;
+    }
+    connected = lm::NetworkConnectionChecker::OnInternetConnected.Connect([] {
+        connected.Disconnect();
+        SendConsentState();
+    });
+}
+
 }  // namespace
 
-Scripts::Ads::LettermazeAdsController& InitializeInstaller::CreateAdsController() {
-    _lettermazeAdsController = std::make_shared<Scripts::Ads::LettermazeAdsController>(AdsManager::Platform());
+Scripts::Ads::LettermazeAdsController& InitializeInstaller::CreateAdsController(lm::IAdsPlatform* platform) {
+    _lettermazeAdsController =
+        std::make_shared<Scripts::Ads::LettermazeAdsController>(platform ? platform : AdsManager::Platform());
     AdsManager::SetController(_lettermazeAdsController);
     return *_lettermazeAdsController;
 }
@@ -62,6 +85,7 @@ void InitializeInstaller::InitAdsSettings() {
     AdsManager::SetInterAlwaysLoad(true);
     AttachMusicOnce();
     AdsManager::ActivateAds();
+    PassConsentState();
     if (auto* controller = AdsController()) {
         controller->SetInterstitialPlacements();
         controller->SetReadyToShowBanner(true);

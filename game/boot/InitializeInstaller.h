@@ -11,14 +11,17 @@
 namespace Client::Scripts::Ads {
 class LettermazeAdsController;
 }
+namespace lm {
+class IAdsPlatform;
+}
 
 namespace Client {
 
 class InitializeInstaller : public engine::Component {
 public:
-    // Builds the game's ads controller over the ads facade's platform,
-    // installs it as the facade's controller and keeps it.
-    static Scripts::Ads::LettermazeAdsController& CreateAdsController();
+    // Builds the game's ads controller over the ads facade's platform (or
+    // the one given), installs it as the facade's controller and keeps it.
+    static Scripts::Ads::LettermazeAdsController& CreateAdsController(lm::IAdsPlatform* platform = nullptr);
     // The game's ads controller; null before CreateAdsController.
     static Scripts::Ads::LettermazeAdsController* AdsController() { return _lettermazeAdsController.get(); }
 
