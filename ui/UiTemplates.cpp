@@ -10,6 +10,7 @@
 #include "ui/popups/RateUsWindow.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/NoRewardsTodayWindow.h"
+#include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
 #include "ui/windows/WindowTemplates.h"
@@ -32,6 +33,7 @@ void UiTemplates::Register() {
     WindowTemplates::Register<PetEatingWindow>(&PetEatingWindow::BuildTemplate);
     WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
     WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
+    WindowTemplates::Register<NotEnoughCoinsWindow>(&NotEnoughCoinsWindow::BuildTemplate);
 }
 
 }  // namespace lm
