@@ -72,25 +72,15 @@ void NotEnoughCoinsWindow::SetContentInput(bool on) {
 
 void NotEnoughCoinsWindow::OnClickBuyByMoney() {
     if (_isBuying) return;
-    engine::Weak<NotEnoughCoinsWindow> self(this);
     if (!NetworkConnectionChecker::IsConnectionReachable()) {
         // Online, the store records the purchase under its placement.
         AnalyticsManager::OutOfCoinsPopupAction("buy");
-        if (!_windowsManager) return;
-        _windowsManager->OpenWindow<OopsWindow>()->Initialize(
-            [self] {
-                if (NotEnoughCoinsWindow* w = self.Get()) {
-                    w->_isBuying = false;
-                    w->OnClickBuyByMoney();
-                }
-            },
-            [self] {
-                if (NotEnoughCoinsWindow* w = self.Get()) w->_isBuying = false;
-            });
+        ShowOops(&NotEnoughCoinsWindow::OnClickBuyByMoney);
         return;
     }
     _isBuying = true;
     SetContentInput(false);
+    engine::Weak<NotEnoughCoinsWindow> self(this);
     StoreManager::BuyProduct(Products::CoinsSmallPackKey, Client::GameConstants::PurchasePlacement::NotEnoughCoinsPopup,
                              BuyProductSink(kCoins, Products::CoinsSmallPackKey),
                              {BuyProductSource(kCoins, Products::CoinsSmallPackKey, "unit", Products::CoinsSmallPackCount)},
@@ -124,13 +114,17 @@ void NotEnoughCoinsWindow::OnRewardResult(RewardResult result) {
         SetContentInput(true);
         return;
     }
+    ShowOops(&NotEnoughCoinsWindow::OnRewardBtnClick);
+}
+
+void NotEnoughCoinsWindow::ShowOops(void (NotEnoughCoinsWindow::*retry)()) {
     if (!_windowsManager) return;
     engine::Weak<NotEnoughCoinsWindow> self(this);
     _windowsManager->OpenWindow<OopsWindow>()->Initialize(
-        [self] {
+        [self, retry] {
             if (NotEnoughCoinsWindow* w = self.Get()) {
                 w->_isBuying = false;
-                w->OnRewardBtnClick();
+                (w->*retry)();
             }
         },
         [self] {

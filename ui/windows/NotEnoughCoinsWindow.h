@@ -50,6 +50,8 @@ private:
     void OnBought(bool success);
     void OnRewardResult(RewardResult result);
     void GiveReward();
+    // The oops window: its retry asks again, its close gives the window back.
+    void ShowOops(void (NotEnoughCoinsWindow::*retry)());
     void SetContentInput(bool on);
 
     Client::ShopContainer* _shopContainer = nullptr;
