@@ -1,0 +1,21 @@
+#include "ui/settings/SettingsButton.h"
+
+#include "engine/canvas/graphics/Image.h"
+#include "engine/canvas/widgets/Button.h"
+
+namespace lm {
+
+void SettingsButton::AddListener(std::function<void()> action) {
+    if (_btn && action) _btn->onClick().Add(std::move(action));
+}
+
+void SettingsButton::SetState(SettingsButtonState state) {
+    if (!_bg) return;
+    switch (state) {
+        case SettingsButtonState::top: _bg->SetSprite(_topSprite); break;
+        case SettingsButtonState::middle: _bg->SetSprite(_middleSprite); break;
+        case SettingsButtonState::bottom: _bg->SetSprite(_bottomSprite); break;
+    }
+}
+
+}  // namespace lm
