@@ -7,8 +7,8 @@
 // runs them (ads over the mock-up platform, consent and store over their
 // stand-ins), and once the consent's GDPR step has ended the game's root
 // scope: the framework's registrations (window manager included) with the
-// shipped-level list, the game manager, AppData and the wallet, and the
-// white overlay. The device counts as online whatever the desktop's network
+// shipped-level list, the game manager, AppData and the wallet, the
+// white overlay, and last the audio and the haptics switch. The device counts as online whatever the desktop's network
 // does. Main thread only.
 
 #include <functional>

@@ -25,6 +25,7 @@
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
 #include "runtime/InstantiateManager.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/templates/UiTemplate.h"
 #include "ui/windows/NoRewardsTodayWindow.h"
 #include "ui/windows/NotEnoughCoinsWindow.h"
@@ -66,6 +67,9 @@ public:
             _windows->OpenWindow<lm::NoRewardsTodayWindow>()->Initialize(Report("No rewards: closed"));
         });
         OnClick("CollectBone", [this] { CollectBone(); });
+        OnClick("OpenSettings", [this] {
+            _windows->OpenWindow<lm::SettingsWindow>()->Initialize(Report("Settings: closed"), false);
+        });
         engine::Weak<GameWindowsSceneState> self(this);
         GameDevStartup::Run(GetObject(), [self](lm::WindowsManager& windows) {
             if (auto* s = self.Get()) s->OnReady(windows);
@@ -148,6 +152,7 @@ void Build(engine::Scene&) {
             .Button("FeedPet", "SmallButton", "Feed the pet")
             .Button("OpenNoRewards", "SmallButton", "No rewards")
             .Button("CollectBone", "SmallButton", "Collect bone")
+            .Button("OpenSettings", "SmallButton", "Settings")
         .End()
         .Group("Pet").End()
         .Label("Brush", "Caption", "")

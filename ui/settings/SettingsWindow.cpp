@@ -107,7 +107,10 @@ void SettingsWindow::BuildTemplate(engine::Object& root) {
     t.Label("Label", "RowText", "settings_wnd_vibration_btn");
     t.Button("Vibration", "SwitchButton").Bind(w->_vibrationButton);
     auto* vibration = t.Last().AddComponent<ColorSwitcher>();
-    if (engine::Object* icon = t.Last().Find("Icon")) vibration->_graphic = icon->GetComponent<engine::Image>();
+    if (engine::Object* icon = t.Last().Find("Icon")) {
+        icon->GetComponent<engine::Image>()->SetSprite("Icons/Vibration");
+        vibration->_graphic = icon->GetComponent<engine::Image>();
+    }
     vibration->_activatedState = 0x5A5068FFu;
     vibration->_deactivatedState = 0x5A506855u;
     w->_vibrationButtonSwitcher = vibration;
@@ -280,7 +283,9 @@ void SettingsWindow::OnMoreGamesClick() {
 void SettingsWindow::OnExitClick() {
     std::function<void()> onClose = std::exchange(_onClose, {});
     WhiteScreen* white = WhiteScreen::Instance();
-    if (!RemoteConfigManager<RemoteKey>::GetBool(RemoteKey::settings_inter) || !white || !_windowsManager) {
+    // The remote flag is a number: on when not 0.
+    const bool interStep = RemoteConfigManager<RemoteKey>::GetInt(RemoteKey::settings_inter) != 0;
+    if (!interStep || !white || !_windowsManager) {
         Close([onClose = std::move(onClose)] {
             if (onClose) onClose();
         });
