@@ -29,6 +29,10 @@ struct AppState {
     int exitCode = 0;
     App::HookId nextHook = 0;
     std::map<FramePhase, std::vector<std::pair<App::HookId, std::function<void()>>>> hooks;
+    // The components of the last walk, kept while the hierarchy stays the same.
+    std::vector<Weak<Component>> walk;
+    std::uint64_t walkVersion = 0;
+    int running = 0;  // RunFrame calls in progress
 };
 AppState& S() {
     static AppState s;
@@ -63,6 +67,34 @@ std::vector<Weak<Component>> Snapshot() {
         for (Object* r : s->Roots()) Collect(r, out);
     return out;
 }
+
+// The active, enabled components in walk order at the start of the frame's
+// callbacks: the last walk again while nothing changed since it was made.
+const std::vector<Weak<Component>>& FrameWalk(std::vector<Weak<Component>>& nested) {
+    AppState& s = S();
+    if (s.running > 1) {
+        nested = Snapshot();
+        return nested;
+    }
+    if (s.walkVersion != detail::HierarchyVersion()) {
+        s.walk = Snapshot();
+        s.walkVersion = detail::HierarchyVersion();
+    }
+    return s.walk;
+}
+
+// A component of the walk that is still alive, active and enabled: known
+// while the hierarchy is as it was when the walk was made.
+Component* StillActive(const Weak<Component>& w, std::uint64_t walkVersion) {
+    if (detail::HierarchyVersion() == walkVersion) return w.Unchecked();
+    Component* c = w.Get();
+    return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
+struct Running {
+    Running() { ++S().running; }
+    ~Running() { --S().running; }
+};
 }  // namespace
 
 void App::RunFrame(float unscaledDelta) {
@@ -88,23 +120,26 @@ void App::RunFrame(float unscaledDelta) {
         }
     }
 
-    auto comps = Snapshot();
+    Running running;
+    std::vector<Weak<Component>> nested;
+    const std::vector<Weak<Component>>& comps = FrameWalk(nested);
+    const std::uint64_t walked = detail::HierarchyVersion();
     for (auto& w : comps) {
-        Component* c = w.Get();
-        if (!c || !c->IsActiveAndEnabled() || c->_started) continue;
+        Component* c = StillActive(w, walked);
+        if (!c || c->_started) continue;
         c->_started = true;
         SafeCall(c, "Start", [](Component* x) { x->Start(); });
     }
     for (auto& w : comps) {
-        Component* c = w.Get();
-        if (!c || !c->IsActiveAndEnabled() || !c->_started) continue;
+        Component* c = StillActive(w, walked);
+        if (!c || !c->_started) continue;
         SafeCall(c, "Update", [](Component* x) { x->Update(); });
     }
     RoutineHost::TickAll();
     RunHooks(FramePhase::Tweens);
     for (auto& w : comps) {
-        Component* c = w.Get();
-        if (!c || !c->IsActiveAndEnabled() || !c->_started) continue;
+        Component* c = StillActive(w, walked);
+        if (!c || !c->_started) continue;
         SafeCall(c, "LateUpdate", [](Component* x) { x->LateUpdate(); });
     }
     RunHooks(FramePhase::PostLateUpdate);
@@ -152,6 +187,8 @@ void App::Shutdown() {
     detail::DestroyQueue::Clear();
     MainThreadQueue::Clear();
     S().pending.clear();
+    S().walk.clear();
+    S().walkVersion = 0;
 }
 
 }  // namespace engine

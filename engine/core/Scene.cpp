@@ -10,6 +10,7 @@
 namespace engine {
 
 Scene::~Scene() {
+    detail::HierarchyChanged();
     while (!_roots.empty()) _roots.pop_back();
 }
 
@@ -83,12 +84,14 @@ Scene* SceneManager::Load(const std::string& name, LoadSceneMode mode) {
         while (m.scenes.size() > 1) {
             auto s = std::move(m.scenes.back());
             m.scenes.pop_back();
+            detail::HierarchyChanged();
             Teardown(std::move(s));
         }
     }
     auto scene = std::make_unique<Scene>(name);
     Scene* raw = scene.get();
     m.scenes.push_back(std::move(scene));
+    detail::HierarchyChanged();
     Scene* previous = m.active;
     if (mode == LoadSceneMode::Single || previous->IsPersistent()) m.active = raw;
     // Objects the builder creates without a parent land in the new scene.
@@ -111,6 +114,7 @@ bool SceneManager::Unload(const std::string& name) {
         if (m.scenes[i]->Name() == name) {
             auto s = std::move(m.scenes[i]);
             m.scenes.erase(m.scenes.begin() + static_cast<long>(i));
+            detail::HierarchyChanged();
             if (m.active == s.get()) m.active = m.scenes.size() > 1 ? m.scenes.back().get() : m.scenes[0].get();
             Teardown(std::move(s));
             return true;
@@ -153,6 +157,7 @@ void SceneManager::Reset() {
     while (m.scenes.size() > 1) {
         auto s = std::move(m.scenes.back());
         m.scenes.pop_back();
+        detail::HierarchyChanged();
         Teardown(std::move(s));
     }
     Scene& persistent = *m.scenes[0];
