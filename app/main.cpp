@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Display.h"
 #include "engine/core/App.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Object.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -85,6 +86,8 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
     ReportWindowSize(window, *renderer, metrics);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    // 60 frames a second; an idle frame sleeps once until the next is due.
+    engine::FramePacer pacer;
     bool running = true;
     while (running && !engine::App::QuitRequested()) {
         SDL_Event e;
@@ -107,12 +110,13 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine::App::RunFrame(dt);
-        // Only a changed screen is drawn; an idle one costs a wait.
-        if (renderer->RenderIfChanged()) renderer->Present();
-        // Frame pacing at 60 frames a second when vsync is not available.
-        auto spent = clock::now() - now;
-        auto frame = std::chrono::microseconds(16667);
-        if (spent < frame) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
+        // Only a changed screen is drawn; a present with vsync has already waited.
+        bool vsynced = false;
+        if (renderer->RenderIfChanged()) {
+            renderer->Present();
+            vsynced = renderer->PresentWaitsForDisplay();
+        }
+        pacer.FrameDone(vsynced);
     }
     renderer.reset();
     engine::audio::AudioSystem::Shutdown();

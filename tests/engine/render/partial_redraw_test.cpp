@@ -1,0 +1,143 @@
+// Drawing only what changed: after each change a renderer that draws the
+// changed rectangles shows exactly what one drawing the whole frame shows,
+// and a small change draws a small part of the screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/BoardBenchScene.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/graphics/GradientEffect.h"
+#include "engine/canvas/graphics/Image.h"
+#include "engine/canvas/graphics/RectMask2D.h"
+#include "engine/canvas/graphics/Text.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Renderer.h"
+#include "support/TestEnv.h"
+
+using engine::Object;
+using engine::render::Renderer;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+constexpr std::int64_t kScreen = static_cast<std::int64_t>(kW) * kH;
+
+Object* Find(const std::string& path) {
+    Object* o = engine::SceneManager::FindObject(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+}
+template <typename T>
+T* Get(const std::string& path) {
+    Object* o = Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+struct Step {
+    const char* what;
+    std::function<void()> change;
+    // At most this share of the screen is drawn again (1: no bound).
+    double maxShare;
+};
+
+// The partly drawing renderer against a whole frame after every step: the
+// same pixels, every one of them.
+void Play(const char* scene, const std::vector<Step>& steps) {
+    Renderer::InstallServices();
+    engine::render::DemoScene::Register();
+    bench::BoardBenchScene::Register();
+    auto partial = Renderer::CreateHeadless(kW, kH);
+    auto whole = Renderer::CreateHeadless(kW, kH);
+    ASSERT_TRUE(partial && whole);
+    engine::SceneManager::Load(scene);
+    lmtest::RunFrames(1);
+    ASSERT_TRUE(partial->RenderIfChanged());
+    EXPECT_EQ(partial->LastDrawnPixels(), kScreen) << "the first draw is whole";
+    for (const Step& s : steps) {
+        s.change();
+        lmtest::RunFrames(1);
+        ASSERT_TRUE(partial->RenderIfChanged()) << s.what;
+        EXPECT_LE(static_cast<double>(partial->LastDrawnPixels()), s.maxShare * static_cast<double>(kScreen))
+            << s.what;
+        whole->RenderFrame();
+        int differ = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (!(partial->PixelAt(x, y) == whole->PixelAt(x, y)) && differ++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(differ, 0) << s.what << ": first at " << firstX << "," << firstY;
+    }
+    lmtest::RunFrames(1);
+    EXPECT_FALSE(partial->RenderIfChanged()) << "nothing changed after the last step";
+}
+
+TEST(PartialRedraw, BoardScreenChanges) {
+    using engine::Vec2;
+    const std::string board = "Canvas/Board/";
+    const std::vector<Step> steps = {
+        {"a letter changes", [&] { Get<engine::Text>(board + "Cell_4_4/Letter")->SetText("Q"); }, 0.02},
+        {"the highlighter slides by part of a pixel",
+         [&] { Get<engine::RectTransform>(board + "Highlighter")->SetAnchoredPosition({-199.3f, 450}); }, 0.08},
+        {"the highlighter slides a row down",
+         [&] { Get<engine::RectTransform>(board + "Highlighter")->SetAnchoredPosition({-150, 350}); }, 0.15},
+        {"a cell turns another colour", [&] { Get<engine::Image>(board + "Cell_7_2")->SetColor({1, 0.8f, 0.2f, 1}); },
+         0.02},
+        {"a cell hides", [&] { Find(board + "Cell_9_9")->SetActive(false); }, 0.02},
+        {"it shows again", [&] { Find(board + "Cell_9_9")->SetActive(true); }, 0.02},
+        {"the highlighter turns (drawn as a mesh)",
+         [&] { Get<engine::RectTransform>(board + "Highlighter")->SetRotationZ(35); }, 0.25},
+        {"the highlighter goes under the cells", [&] { Find(board + "Highlighter")->SetSiblingIndex(0); }, 0.25},
+        {"the words panel fades",
+         [&] { Find("Canvas/Words")->AddComponent<engine::CanvasGroup>()->SetAlpha(0.5f); }, 0.2},
+        {"a word gets a gradient (its glyphs on triangles)",
+         [&] {
+             auto* g = Find("Canvas/Words/Word_4")->AddComponent<engine::GradientEffect>();
+             g->SetColors({1, 0, 0, 1}, {0, 0, 1, 1});
+         },
+         0.05},
+        {"a mask cuts the board",
+         [&] {
+             Find("Canvas/Board")->AddComponent<engine::RectMask2D>();
+             Get<engine::RectTransform>("Canvas/Board")->SetSizeDelta({700, 900});
+         },
+         1.0},
+        {"the coins fill half way (a clipped mesh)",
+         [&] {
+             auto* img = Get<engine::Image>("Canvas/TopBar/Coins");
+             img->SetType(engine::ImageType::Filled);
+             img->SetFillMethod(engine::FillMethod::Radial360);
+             img->SetFillAmount(0.5f);
+         },
+         0.05},
+        {"the coin count changes", [&] { Get<engine::Text>("Canvas/TopBar/Coins/Amount")->SetText("1300"); }, 0.02},
+    };
+    Play(bench::BoardBenchScene::kName, steps);
+}
+
+TEST(PartialRedraw, DemoScreenChanges) {
+    const std::vector<Step> steps = {
+        {"the counter changes", [] { Get<engine::Text>("Canvas/Counter")->SetText("Taps: 12"); }, 0.03},
+        {"the toast shows", [] { Find("Canvas/Toast")->SetActive(true); }, 0.06},
+        {"the toast hides", [] { Find("Canvas/Toast")->SetActive(false); }, 0.06},
+        {"the stroke turns further", [] { Get<engine::RectTransform>("Canvas/Stroke")->SetRotationZ(28); }, 0.2},
+        {"an icon fades", [] { Get<engine::Image>("Canvas/Icons/Gift/Icon")->SetAlpha(0.3f); }, 0.02},
+        {"the greeting wraps",
+         [] {
+             auto* t = Get<engine::Text>("Canvas/Panel/Greeting");
+             t->SetWrapping(true);
+             t->SetText("Hello again, \u041F\u0440\u0438\u0432\u0435\u0442, \u0928\u092E\u0938\u094D\u0924\u0947!");
+         },
+         0.15},
+    };
+    Play(engine::render::DemoScene::kName, steps);
+}
+
+}  // namespace
