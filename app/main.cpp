@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/SdlInput.h"
+#include "engine/input/WindowEvents.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/Resources.h"
 #include "engine/native/DisplayMetrics.h"
@@ -86,12 +87,14 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
     ReportWindowSize(window, *renderer, metrics);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    // 60 frames a second; an idle frame sleeps once until the next is due.
-    engine::FramePacer pacer;
+    // 60 frames a second; an idle frame sleeps once until the next is due,
+    // reading the window system meanwhile only if it sends something.
+    engine::input::WindowEvents events(window);
+    engine::FramePacer pacer(60.0, {[] { return clock::now(); }, [&events](clock::time_point at) { events.WaitUntil(at); }});
     bool running = true;
     while (running && !engine::App::QuitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (events.Poll(e)) {
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
@@ -115,6 +118,7 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
         if (renderer->RenderIfChanged()) {
             renderer->Present();
             vsynced = renderer->PresentWaitsForDisplay();
+            events.Busy();
         }
         pacer.FrameDone(vsynced);
     }

@@ -13,17 +13,6 @@
 
 namespace engine {
 
-namespace detail {
-namespace {
-std::uint64_t& Version() {
-    static std::uint64_t v = 1;
-    return v;
-}
-}  // namespace
-std::uint64_t HierarchyVersion() { return Version(); }
-void HierarchyChanged() { ++Version(); }
-}  // namespace detail
-
 void SafeCall(Component* c, const char* callbackName, void (*fn)(Component*)) {
     try {
         fn(c);

@@ -31,8 +31,9 @@ void FinishComponent(Component* comp, std::vector<std::unique_ptr<Component>>& g
 // Grows with every change of what the frame loop walks: objects and
 // components made or destroyed, active and enabled flags, parents, sibling
 // order, loaded scenes. Equal values mean the same walk.
-std::uint64_t HierarchyVersion();
-void HierarchyChanged();
+inline std::uint64_t hierarchyVersion = 1;
+inline std::uint64_t HierarchyVersion() { return hierarchyVersion; }
+inline void HierarchyChanged() { ++hierarchyVersion; }
 }  // namespace detail
 
 class Component {

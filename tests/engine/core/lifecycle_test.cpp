@@ -378,3 +378,22 @@ TEST_F(Lifecycle, ChangesDuringAFrameReachTheRestOfItsWalk) {
     FrameDriver::Step();
     EXPECT_EQ(Take(), (Log{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
+
+// Callbacks a class takes from a base class that has them still run.
+TEST_F(Lifecycle, InheritedCallbacksRun) {
+    struct Late : Component {
+        void LateUpdate() override { g_log.push_back("late"); }
+    };
+    struct FromLate : Late {};
+    struct FromProbe : Probe {
+        FromProbe() : Probe("derived") {}
+    };
+    Object* o = Object::Create("O");
+    o->AddComponent<FromLate>();
+    o->AddComponent<FromProbe>();
+    o->AddComponent<Component>();  // nothing of its own
+    Take();
+    FrameDriver::Steps(2);
+    EXPECT_EQ(Take(), (Log{"derived.Start", "derived.Update", "late", "derived.LateUpdate", "derived.Update", "late",
+                           "derived.LateUpdate"}));
+}
