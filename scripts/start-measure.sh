@@ -33,23 +33,8 @@ if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-# The measuring tools, installed as scripts/setup.sh installs the build's packages.
-missing=()
-for p in xvfb xdotool sgt-puzzles; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The measuring tools, installed as the build's packages are.
+"$here/setup.sh" xvfb xdotool sgt-puzzles
 
 if [ ! -x "$program" ]; then
   echo "== building $program"
