@@ -7,15 +7,14 @@
 
 namespace engine {
 
-FramePacer::Source FramePacer::System() {
-    return {[] { return std::chrono::steady_clock::now(); },
-            [](TimePoint at) {
-                // steady_clock is CLOCK_MONOTONIC; an absolute wait does not drift.
-                const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
-                timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-                }
-            }};
+FramePacer::Source FramePacer::System() { return {[] { return std::chrono::steady_clock::now(); }, SleepUntil}; }
+
+void FramePacer::SleepUntil(TimePoint at) {
+    // steady_clock is CLOCK_MONOTONIC; an absolute wait does not drift.
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+    const timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
 }
 
 FramePacer::FramePacer(double framesPerSecond, Source source)

@@ -28,6 +28,8 @@ public:
     };
     // The steady clock and an absolute sleep on it.
     static Source System();
+    // Sleeps until `at` on the steady clock, with one absolute wait.
+    static void SleepUntil(TimePoint at);
 
     explicit FramePacer(double framesPerSecond = 60.0, Source source = System());
 

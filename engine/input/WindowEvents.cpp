@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <time.h>
 
-#include <cerrno>
+#include "engine/core/FramePacer.h"
 
 namespace engine::input {
 namespace {
@@ -16,12 +16,6 @@ constexpr auto kUpkeep = std::chrono::seconds(1);
 timespec ToTimespec(Clock::duration d) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
     return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-}
-
-void SleepUntil(Clock::time_point at) {
-    const timespec ts = ToTimespec(at.time_since_epoch());
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
 }
 
 }  // namespace
@@ -63,7 +57,7 @@ bool WindowEvents::Poll(SDL_Event& e) {
 
 void WindowEvents::WaitUntil(TimePoint at) {
     if (_fd < 0) {
-        SleepUntil(at);
+        FramePacer::SleepUntil(at);
         return;
     }
     for (int woken = 0;;) {
@@ -79,7 +73,7 @@ void WindowEvents::WaitUntil(TimePoint at) {
         Read();
         // Readable again at once: what is there is not for SDL; sleep it out.
         if (n > 0 && ++woken > 2) {
-            SleepUntil(at);
+            FramePacer::SleepUntil(at);
             return;
         }
     }

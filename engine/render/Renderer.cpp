@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -106,11 +105,11 @@ struct Renderer::Impl {
     std::unique_ptr<GlyphCache> glyphs;
     std::unique_ptr<ShapeCache> shapes;
     std::unique_ptr<TintCache> tints;  // software targets only
-    struct LoadedPicture {
-        SDL_Texture* texture = nullptr;  // nullptr: no such picture
-        std::uint64_t id = 0;
-    };
-    std::map<std::string, LoadedPicture> textures;
+    // Raw images' pictures by name (a null texture: no such picture).
+    struct NoInfo {};
+    static constexpr std::size_t kPictures = 64;
+    static constexpr std::size_t kPictureBytes = 32u << 20;
+    std::unique_ptr<TextureLru<std::string, NoInfo>> pictures;
     std::set<std::string> warned;
     Color clear{250 / 255.0f, 246 / 255.0f, 236 / 255.0f, 1};
     bool invalid = true;
@@ -134,9 +133,7 @@ struct Renderer::Impl {
         glyphs.reset();
         shapes.reset();
         tints.reset();
-        for (auto& [n, p] : textures)
-            if (p.texture) SDL_DestroyTexture(p.texture);
-        textures.clear();
+        pictures.reset();
         lists[0].Clear();
         lists[1].Clear();
         haveLast = false;
@@ -146,6 +143,7 @@ struct Renderer::Impl {
         glyphs = std::make_unique<GlyphCache>(sdl);
         shapes = std::make_unique<ShapeCache>(sdl);
         if (software) tints = std::make_unique<TintCache>(sdl);
+        pictures = std::make_unique<TextureLru<std::string, NoInfo>>(kPictures, kPictureBytes);
     }
 
     void Release() {
@@ -258,24 +256,27 @@ struct Renderer::Impl {
     }
 
     SDL_Texture* Picture(const std::string& name, std::uint64_t& id) {
-        if (auto it = textures.find(name); it != textures.end()) {
-            id = it->second.id;
-            return it->second.texture;
+        if (auto* e = pictures->Find(name)) {
+            id = e->id;
+            return e->texture;
         }
         SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
         if (Resources::IsValidName(name)) {
             const std::string path = AppFolders::ResourcesPath() + "/" + name + ".png";
             if (SDL_Surface* s = IMG_Load(path.c_str())) {
                 tex = SDL_CreateTextureFromSurface(sdl, s);
+                w = s->w;
+                h = s->h;
                 SDL_FreeSurface(s);
                 if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             } else {
                 Log::Warning("[Render] no picture '{}' for a raw image", name);
             }
         }
-        id = tex ? NewTextureId() : 0;
-        textures.emplace(name, LoadedPicture{tex, id});
-        return tex;
+        auto& e = pictures->Insert(name, tex, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, {});
+        id = e.id;
+        return e.texture;
     }
 
     // The item's clip in screen pixels; false when it hides everything.
@@ -574,6 +575,7 @@ struct Renderer::Impl {
         glyphs->EndFrame();
         shapes->EndFrame();
         if (tints) tints->EndFrame();
+        pictures->EndFrame();
         Canvas::MarkAllDrawn();
         invalid = false;
         ++frames;

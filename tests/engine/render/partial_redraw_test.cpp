@@ -3,19 +3,26 @@
 // and a small change draws a small part of the screen.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/BoardBenchScene.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/graphics/GradientEffect.h"
+#include "engine/canvas/UIFactory.h"
 #include "engine/canvas/graphics/Image.h"
+#include "engine/canvas/graphics/RawImage.h"
 #include "engine/canvas/graphics/RectMask2D.h"
 #include "engine/canvas/graphics/Text.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/io/AppFolders.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "support/TestEnv.h"
@@ -138,6 +145,51 @@ TEST(PartialRedraw, DemoScreenChanges) {
          0.15},
     };
     Play(engine::render::DemoScene::kName, steps);
+}
+
+// Raw images draw their picture, and the pictures are kept (bounded like the
+// other textures) until they are needed no more.
+TEST(PartialRedraw, RawImagesDrawTheirPictures) {
+    lmtest::TempDir assets;
+    std::filesystem::create_directories(assets / "Resources");
+    // A 64 x 32 picture: its left half red, its right half blue.
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(pic, nullptr);
+    SDL_Rect half{0, 0, 32, 32};
+    SDL_FillRect(pic, &half, 0xFFFF0000u);
+    half.x = 32;
+    SDL_FillRect(pic, &half, 0xFF0000FFu);
+    ASSERT_EQ(IMG_SavePNG(pic, (assets / "Resources/Pair.png").c_str()), 0);
+    SDL_FreeSurface(pic);
+    ASSERT_TRUE(engine::AppFolders::Configure(engine::AppFolders::PersistentDataPath(), assets.Path()));
+
+    Renderer::InstallServices();
+    auto partial = Renderer::CreateHeadless(kW, kH);
+    auto whole = Renderer::CreateHeadless(kW, kH);
+    engine::Canvas* canvas = engine::UIFactory::CreateRootCanvas("Canvas");
+    engine::RectTransform* rt = engine::UIFactory::CreateObject("Pair", canvas->rectTransform());
+    rt->SetSizeDelta({400, 200});
+    auto* raw = rt->GetObject().AddComponent<engine::RawImage>();
+    raw->SetTexture("Pair");
+    lmtest::RunFrames(1);
+    ASSERT_TRUE(partial->RenderIfChanged());
+    EXPECT_EQ(partial->PixelAt(kW / 2 - 50, kH / 2), (engine::render::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(partial->PixelAt(kW / 2 + 50, kH / 2), (engine::render::Pixel{0, 0, 255, 255}));
+
+    rt->SetAnchoredPosition({100, 300});
+    lmtest::RunFrames(1);
+    ASSERT_TRUE(partial->RenderIfChanged());
+    whole->RenderFrame();
+    for (int y = 0; y < kH; y += 3)
+        for (int x = 0; x < kW; x += 3) ASSERT_EQ(partial->PixelAt(x, y), whole->PixelAt(x, y)) << x << "," << y;
+    EXPECT_EQ(partial->PixelAt(kW / 2 + 50 + 50, kH / 2 - 150), (engine::render::Pixel{0, 0, 255, 255}));
+
+    raw->SetTexture("NoSuchPicture");  // the plain rectangle, in the image's colour
+    lmtest::RunFrames(1);
+    ASSERT_TRUE(partial->RenderIfChanged());
+    EXPECT_EQ(partial->PixelAt(kW / 2 + 50, kH / 2 - 150), (engine::render::Pixel{255, 255, 255, 255}));
+    engine::Object::DestroyImmediate(&canvas->GetObject());
+    ASSERT_TRUE(engine::AppFolders::Configure(engine::AppFolders::PersistentDataPath(), lmtest::SourceDir() + "/assets"));
 }
 
 }  // namespace
