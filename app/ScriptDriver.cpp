@@ -1,8 +1,11 @@
 #include "ScriptDriver.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,14 +14,20 @@
 #include "engine/canvas/Display.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/events/PointerInput.h"
+#include "engine/canvas/events/TapReach.h"
 #include "engine/canvas/graphics/Text.h"
 #include "engine/core/App.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScenePath.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
 #include "engine/render/Renderer.h"
 
 namespace app {
 namespace {
+
+// Keys in the order they are written.
+using OrderedJson = nlohmann::ordered_json;
 
 bool ParseFloat(const std::string& s, float& out) {
     std::string t = s;
@@ -61,9 +70,83 @@ std::string Rest(const std::string& line, std::size_t pos) {
     return pos < line.size() ? line.substr(pos) : std::string();
 }
 
+float CanvasScale() { return engine::CanvasScaler::ScaleFactorFor(engine::Display::Size()); }
+
 engine::Vec2 CanvasToScreen(float x, float y) {
-    const float f = engine::CanvasScaler::ScaleFactorFor(engine::Display::Size());
+    const float f = CanvasScale();
     return {x * f, y * f};
+}
+
+// The rest of the line as one argument, without leading blanks.
+std::string RestWord(const std::string& line, std::size_t pos) {
+    const std::string rest = Rest(line, pos);
+    const std::size_t b = rest.find_first_not_of(" \t");
+    return b == std::string::npos ? std::string() : rest.substr(b);
+}
+
+// A file can be made at path: its folder exists and may be written, and the
+// path is no folder.
+bool CanWriteFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(path);
+    if (fs::is_directory(p, ec)) return false;
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// Written beside the file and renamed over it, so a reader never sees half of it.
+bool WriteWhole(const std::string& path, const std::string& content) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << content;
+        out.close();
+        if (!out) {
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::remove(tmp.c_str());
+    return !ec;
+}
+
+// Thousandths of a canvas unit, as doubles, so the file shows 380.469.
+double Rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+
+OrderedJson DumpObject(engine::Object& o, float scale) {
+    OrderedJson j;
+    j["name"] = o.Name();
+    j["path"] = o.Path();
+    j["active"] = o.ActiveInHierarchy();
+    if (auto* rt = o.GetComponent<engine::RectTransform>()) {
+        const engine::Rect r = engine::Rect::Bounds(rt->GetScreenCorners());
+        j["rect"] = {Rounded(r.x / scale), Rounded(r.y / scale), Rounded(r.width / scale), Rounded(r.height / scale)};
+    }
+    j["clickable"] = engine::TapReach::Clickable(o);
+    if (auto* t = o.GetComponent<engine::Text>()) j["text"] = t->text();
+    OrderedJson children = OrderedJson::array();
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+        engine::Object* c = o.Child(i);
+        if (!c->IsDestroyed()) children.push_back(DumpObject(*c, scale));
+    }
+    j["children"] = std::move(children);
+    return j;
+}
+
+// Every loaded scene in load order with its object tree.
+std::string DumpScenes() {
+    engine::Canvas::ForceUpdateCanvases();
+    const float scale = CanvasScale();
+    OrderedJson scenes = OrderedJson::array();
+    for (engine::Scene* s : engine::SceneManager::All()) {
+        OrderedJson objects = OrderedJson::array();
+        for (engine::Object* root : s->Roots()) objects.push_back(DumpObject(*root, scale));
+        scenes.push_back(OrderedJson{{"name", s->Name()}, {"objects", std::move(objects)}});
+    }
+    return OrderedJson{{"scenes", std::move(scenes)}}.dump(2) + "\n";
 }
 
 }  // namespace
@@ -98,14 +181,19 @@ bool ScriptDriver::Parse(const std::string& text, std::string& error) {
         };
         const std::string& act = a.action;
         std::string w;
+        // Which of the arguments are paths.
+        std::vector<std::size_t> paths;
         if (act == "expect-text") {
             if (!NextWord(line, pos, w)) return bad("expect-text needs PATH TEXT");
             a.args = {w, Rest(line, pos)};
+            paths = {0};
         } else if (act == "screenshot") {
-            const std::string file = Rest(line, pos);
-            std::size_t b = file.find_first_not_of(" \t");
-            const std::string f = b == std::string::npos ? std::string() : file.substr(b);
+            const std::string f = RestWord(line, pos);
             if (f.size() < 5 || f.compare(f.size() - 4, 4, ".png") != 0) return bad("screenshot needs a FILE.png");
+            a.args = {f};
+        } else if (act == "dump") {
+            const std::string f = RestWord(line, pos);
+            if (f.empty()) return bad("dump needs a FILE");
             a.args = {f};
         } else {
             while (NextWord(line, pos, w)) a.args.push_back(w);
@@ -117,8 +205,13 @@ bool ScriptDriver::Parse(const std::string& text, std::string& error) {
                     return bad(act + " needs X Y in canvas units");
             } else if (act == "tap") {
                 if (n != 1) return bad("tap needs one PATH");
+                paths = {0};
             } else if (act == "drag") {
                 if (n != 2) return bad("drag needs two PATHs");
+                paths = {0, 1};
+            } else if (act == "expect-active" || act == "expect-inactive") {
+                if (n != 1) return bad(act + " needs one PATH");
+                paths = {0};
             } else if (act == "frames") {
                 if (n != 1 || !ParseCount(a.args[0], count)) return bad("frames needs a whole number N >= 0");
             } else if (act == "seconds") {
@@ -126,17 +219,25 @@ bool ScriptDriver::Parse(const std::string& text, std::string& error) {
             } else if (act == "clock") {
                 if (n != 1 || !ParseFloat(a.args[0], f)) return bad("clock needs +S (seconds)");
             } else if (act == "wait-until") {
-                if (n != 3 || a.args[1] != "active" || !ParseCount(a.args[2], count))
-                    return bad("wait-until needs PATH active N");
+                if (n != 3 || (a.args[1] != "active" && a.args[1] != "inactive") || !ParseCount(a.args[2], count))
+                    return bad("wait-until needs PATH active N or PATH inactive N (N a whole number >= 0)");
+                paths = {0};
             } else if (act == "quit") {
                 if (n != 0) return bad("quit takes nothing");
             } else {
                 return bad("unknown action '" + act + "'");
             }
         }
+        for (std::size_t i : paths)
+            if (std::string why = engine::ScenePath::Problem(a.args[i]); !why.empty()) return bad(act + ": " + why);
         _actions.push_back(std::move(a));
     }
     return true;
+}
+
+bool ScriptDriver::ActiveAt(const std::string& path) {
+    engine::Object* o = engine::ScenePath::Find(path);
+    return o && o->ActiveInHierarchy();
 }
 
 int ScriptDriver::Fail(const ScriptAction& a, int code, const std::string& message) {
@@ -155,13 +256,17 @@ int ScriptDriver::Run() {
     // The wall clock starts now and moves with the frames and `clock` only.
     engine::Clock::SetFixed(engine::Clock::UtcNow());
     using engine::PointerInput;
+    // Every dump's folder can be written before anything runs.
+    for (const ScriptAction& a : _actions)
+        if (a.action == "dump" && !CanWriteFile(a.args[0]))
+            return Fail(a, kWriteFailed, "dump: cannot write '" + a.args[0] + "'");
     // The scene is up (started, laid out) before the first action.
     if (!Frame()) return engine::App::ExitCode();
     for (const ScriptAction& a : _actions) {
         const std::string& act = a.action;
         // The object at a path, active, with a rectangle: its centre on the screen.
         auto centre = [&](const std::string& path, engine::Vec2& out, std::string& why) {
-            engine::Object* o = engine::SceneManager::FindObject(path);
+            engine::Object* o = engine::ScenePath::Find(path);
             if (!o) {
                 why = "no object at '" + path + "'";
                 return false;
@@ -170,13 +275,13 @@ int ScriptDriver::Run() {
                 why = "'" + path + "' is not active";
                 return false;
             }
-            auto* rt = o->GetComponent<engine::RectTransform>();
-            if (!rt) {
+            engine::Canvas::ForceUpdateCanvases();
+            const auto c = engine::TapReach::Centre(*o);
+            if (!c) {
                 why = "'" + path + "' has no rectangle to tap";
                 return false;
             }
-            engine::Canvas::ForceUpdateCanvases();
-            out = rt->ScreenCenter();
+            out = *c;
             return true;
         };
         bool running = true;
@@ -227,20 +332,30 @@ int ScriptDriver::Run() {
         } else if (act == "wait-until") {
             long long n = 0;
             ParseCount(a.args[2], n);
-            auto active = [&] {
-                engine::Object* o = engine::SceneManager::FindObject(a.args[0]);
-                return o && o->ActiveInHierarchy();
-            };
+            const bool wanted = a.args[1] == "active";
+            auto reached = [&] { return ActiveAt(a.args[0]) == wanted; };
             long long waited = 0;
-            while (running && !active() && waited < n) {
+            while (running && !reached() && waited < n) {
                 running = Frame();
                 ++waited;
             }
-            if (running && !active())
+            if (running && !reached())
                 return Fail(a, kWaitTimedOut,
-                            "wait-until: '" + a.args[0] + "' is not active after " + std::to_string(n) + " frames");
+                            "wait-until: '" + a.args[0] + (wanted ? "' is not active" : "' is still active") +
+                                " after " + std::to_string(n) + " frames");
+        } else if (act == "expect-active" || act == "expect-inactive") {
+            const bool wanted = act == "expect-active";
+            if (ActiveAt(a.args[0]) != wanted) {
+                const char* state = !wanted ? "is active"
+                                    : engine::ScenePath::Find(a.args[0]) ? "is not active"
+                                                                         : "answers no object";
+                return Fail(a, kExpectFailed, act + ": '" + a.args[0] + "' " + state);
+            }
+        } else if (act == "dump") {
+            if (!WriteWhole(a.args[0], DumpScenes()))
+                return Fail(a, kWriteFailed, "dump: cannot write '" + a.args[0] + "'");
         } else if (act == "expect-text") {
-            engine::Object* o = engine::SceneManager::FindObject(a.args[0]);
+            engine::Object* o = engine::ScenePath::Find(a.args[0]);
             if (!o) return Fail(a, kScriptError, "expect-text: no object at '" + a.args[0] + "'");
             auto* t = o->GetComponent<engine::Text>();
             if (!t) t = o->GetComponentInChildren<engine::Text>();
@@ -250,7 +365,7 @@ int ScriptDriver::Run() {
                             "expect-text: '" + a.args[0] + "' shows \"" + t->text() + "\", not \"" + a.args[1] + "\"");
         } else if (act == "screenshot") {
             if (!_renderer || !_renderer->Screenshot(a.args[0]))
-                return Fail(a, kScreenshotFailed, "screenshot: cannot write '" + a.args[0] + "'");
+                return Fail(a, kWriteFailed, "screenshot: cannot write '" + a.args[0] + "'");
         } else if (act == "quit") {
             return 0;
         }

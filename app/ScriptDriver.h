@@ -26,7 +26,7 @@ public:
     static constexpr int kWaitTimedOut = 3;
     static constexpr int kExpectFailed = 4;
     static constexpr int kScriptError = 5;
-    static constexpr int kScreenshotFailed = 6;
+    static constexpr int kWriteFailed = 6;  // a screenshot or dump could not be written
 
     explicit ScriptDriver(engine::render::Renderer* renderer) : _renderer(renderer) {}
 
@@ -38,6 +38,8 @@ public:
 
 private:
     int Fail(const ScriptAction& a, int code, const std::string& message);
+    // An object answers the path and is active in the hierarchy.
+    static bool ActiveAt(const std::string& path);
     // One frame; false once the program asked to quit.
     bool Frame();
 

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "ScriptDriver.h"
+#include "app/scenes/AudioSkeletonScene.h"
+#include "app/scenes/AdsScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Display.h"
 #include "engine/core/App.h"
 #include "engine/core/FramePacer.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/core/Object.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,11 +28,21 @@
 #include "engine/input/WindowEvents.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/Resources.h"
+#include "engine/native/DeepLinks.h"
+#include "engine/native/DesktopPushPlugin.h"
 #include "engine/native/DisplayMetrics.h"
+#include "engine/native/InstanceSocket.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "app/scenes/DeviceScene.h"
+#include "app/scenes/LocalisationScene.h"
+#include "app/scenes/NotificationsScene.h"
+#include "services/diagnostics/DDebug.h"
+#include "services/diagnostics/MemoryToolCanvas.h"
+#include "app/scenes/WindowsScene.h"
+#include "ui/UiTemplates.h"
 
 namespace {
 
@@ -85,11 +98,19 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
         return 1;
     }
     ReportWindowSize(window, *renderer, metrics);
+    // The window system is read only when it may have sent something.
+    engine::input::WindowEvents events(window);
+    // A second start or a clicked notification brings the window up; the
+    // next frames read the window system's answers.
+    engine::Connection raise = engine::native::DeepLinks::OnRaiseRequested().Connect([window, &events] {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+        SDL_RaiseWindow(window);
+        events.Busy();
+    });
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     // 60 frames a second; an idle frame sleeps once until the next is due,
-    // reading the window system meanwhile only if it sends something.
-    engine::input::WindowEvents events(window);
+    // waking early only for what the window system sends.
     engine::FramePacer pacer(60.0, {[] { return clock::now(); }, [&events](clock::time_point at) { events.WaitUntil(at); }});
     bool running = true;
     while (running && !engine::App::QuitRequested()) {
@@ -144,6 +165,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::render::DemoScene::Register();
+    app::LocalisationScene::Register();
+    app::NotificationsScene::Register();
+    app::DeviceScene::Register();
+    lm::MemoryToolCanvas::RegisterTemplate();
+    lm::DDebug::LogLevelType =
+        engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
+    app::AudioSkeletonScene::Register();
+    app::AdsScene::Register();
+    lm::UiTemplates::Register();
+    app::WindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;
@@ -161,6 +192,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    engine::native::DeepLinks::SetLaunchLink(o.deepLink);
+    // One windowed game per data folder: a second start hands its link to the first and ends.
+    std::unique_ptr<engine::native::InstanceSocket> instance;
+    if (!o.headless) {
+        auto claim = engine::native::InstanceSocket::Start(engine::AppFolders::PersistentDataPath(), o.deepLink);
+        if (claim.outcome == engine::native::InstanceSocket::Outcome::Sent) return 0;
+        instance = std::move(claim.socket);
+        engine::native::DesktopPushPlugin::Settings push;
+        push.showOnDesktop = true;
+        engine::native::SetPushPlugin(std::make_shared<engine::native::DesktopPushPlugin>(push));
+    }
     engine::PlayerPrefs::Open(engine::AppFolders::PersistentDataPath() + "/prefs.db");
 
     auto metrics = std::make_shared<engine::native::DesktopDisplayMetrics>(o.width, o.height);
@@ -168,8 +210,10 @@ int main(int argc, char** argv) {
     engine::Display::SetSize(o.width, o.height);
     Renderer::InstallServices();
     if (!o.scene.empty()) engine::SceneManager::Load(o.scene);
+    if (o.diagnostics) lm::MemoryToolCanvas::ShowOverlay();
 
     int code = o.headless ? RunHeadless(o) : RunWindow(o, *metrics);
+    instance.reset();
     engine::PlayerPrefs::Save();
     engine::App::Shutdown();
     engine::audio::AudioSystem::Shutdown();

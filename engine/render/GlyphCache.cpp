@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/render/Offscreen.h"
+#include "engine/render/TextureLedger.h"
 #include "engine/text/FontFace.h"
 #include "engine/text/FontLibrary.h"
 
@@ -95,7 +96,7 @@ const GlyphTexture* GlyphCache::Run(text::FontFace* face, int pixels, const std:
                         pixels = cut;
                     }
                     if (pixels) {
-                        g.texture = SDL_CreateTextureFromSurface(_renderer, pixels);
+                        g.texture = TextureLedger::CreateFromSurface(_renderer, pixels);
                         if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
                         if (pixels != argb) SDL_FreeSurface(pixels);
                     }

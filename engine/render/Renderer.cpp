@@ -21,12 +21,16 @@
 #include "engine/core/Log.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/Resources.h"
+#include "engine/media/ShapeSkeleton.h"
+#include "engine/media/SkeletonGraphic.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/ShapeCache.h"
 #include "engine/render/ShapeMesh.h"
+#include "engine/render/SkeletonMesh.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteShape.h"
+#include "engine/render/TextureLedger.h"
 #include "engine/render/TintCache.h"
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontFace.h"
@@ -129,7 +133,7 @@ struct Renderer::Impl {
 
     ~Impl() { Release(); }
 
-    void DropCaches() {
+    void ReleaseCaches() {
         glyphs.reset();
         shapes.reset();
         tints.reset();
@@ -137,6 +141,15 @@ struct Renderer::Impl {
         lists[0].Clear();
         lists[1].Clear();
         haveLast = false;
+    }
+
+    // Every cached texture goes; the caches stay for the next frame.
+    void EmptyCaches() {
+        if (glyphs) glyphs->Clear();
+        if (shapes) shapes->Clear();
+        if (tints) tints->Clear();
+        if (pictures) pictures->Clear();
+        invalid = true;
     }
 
     void MakeCaches() {
@@ -147,7 +160,7 @@ struct Renderer::Impl {
     }
 
     void Release() {
-        DropCaches();
+        ReleaseCaches();
         if (sdl) SDL_DestroyRenderer(sdl);
         sdl = nullptr;
         if (surface) SDL_FreeSurface(surface);
@@ -265,7 +278,7 @@ struct Renderer::Impl {
         if (Resources::IsValidName(name)) {
             const std::string path = AppFolders::ResourcesPath() + "/" + name + ".png";
             if (SDL_Surface* s = IMG_Load(path.c_str())) {
-                tex = SDL_CreateTextureFromSurface(sdl, s);
+                tex = TextureLedger::CreateFromSurface(sdl, s);
                 w = s->w;
                 h = s->h;
                 SDL_FreeSurface(s);
@@ -482,6 +495,11 @@ struct Renderer::Impl {
             AddImage(out, item, *img, ppu, color, clip);
         } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
             AddRaw(out, item, *raw, ppu, color, clip);
+        } else if (auto* sk = dynamic_cast<media::SkeletonGraphic*>(item.graphic)) {
+            // Only a drawn skeleton has a pose to show; others draw nothing.
+            if (auto* drawn = dynamic_cast<const media::ShapeSkeleton*>(sk->Skeleton()))
+                AddMesh(out, PoseMesh(drawn->Pose(), media::SkeletonGraphic::kUnitsPerSkeletonUnit, color, ppu),
+                        item.localToWorld, nullptr, 0, clip);
         } else if (!ge && AxisAligned(item.localToWorld)) {
             AddPlainRect(out, item, rect, clip);
         } else {
@@ -597,8 +615,15 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
-Renderer::~Renderer() = default;
+namespace {
+std::vector<Renderer*>& Live() {
+    static std::vector<Renderer*> live;
+    return live;
+}
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) { Live().push_back(this); }
+Renderer::~Renderer() { std::erase(Live(), this); }
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     auto impl = std::make_unique<Impl>();
@@ -730,5 +755,11 @@ bool Renderer::Screenshot(const std::string& path) {
 }
 
 std::uint64_t Renderer::FramesDrawn() const { return _impl->frames; }
+
+void Renderer::DropCaches() { _impl->EmptyCaches(); }
+
+void Renderer::DropAllCaches() {
+    for (Renderer* r : Live()) r->DropCaches();
+}
 
 }  // namespace engine::render

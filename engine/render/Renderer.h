@@ -91,6 +91,13 @@ public:
     // Frames drawn so far (RenderFrame calls).
     std::uint64_t FramesDrawn() const;
 
+    // Drops the cached pictures, glyphs, shapes and tints; they are made
+    // again when next drawn, and the next RenderIfChanged draws the whole
+    // target.
+    void DropCaches();
+    // DropCaches on every live renderer.
+    static void DropAllCaches();
+
 private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);

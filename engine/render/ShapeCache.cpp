@@ -9,6 +9,7 @@
 #include "engine/render/ShapeMesh.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteShape.h"
+#include "engine/render/TextureLedger.h"
 
 namespace engine::render {
 namespace {
@@ -95,7 +96,7 @@ const ShapeTexture* ShapeCache::Get(const SpriteDef& def, Vec2 size, Vec2 scale,
     SDL_Surface* surface = DrawOffscreen(t.width, t.height, nullptr, verts.data(), static_cast<int>(verts.size()),
                                          m.indices.data(), static_cast<int>(m.indices.size()));
     if (surface) FindCore(surface, t);
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
+    SDL_Texture* texture = surface ? TextureLedger::CreateFromSurface(_renderer, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
         Log::Error("[Render] cannot draw the shape of '{}' ({}x{}): {}", def.name, t.width, t.height, SDL_GetError());

@@ -6,6 +6,7 @@
 // that needs more than the limits lets the cache grow until EndFrame trims
 // it. Each texture gets an id never given again, so draw commands of an
 // earlier frame can be compared without touching their (maybe gone) textures.
+// Textures it takes are made through TextureLedger, which counts them.
 
 #include <SDL.h>
 
@@ -14,6 +15,8 @@
 #include <list>
 #include <map>
 #include <utility>
+
+#include "engine/render/TextureLedger.h"
 
 namespace engine::render {
 
@@ -66,7 +69,7 @@ public:
 
     void Clear() {
         for (auto& [k, n] : _nodes)
-            if (n.entry.texture) SDL_DestroyTexture(n.entry.texture);
+            TextureLedger::Destroy(n.entry.texture);
         _nodes.clear();
         _ages.clear();
         _bytes = 0;
@@ -90,7 +93,7 @@ private:
         n.usedIn = _frame;
     }
     void Erase(typename Map::iterator it) {
-        if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
+        TextureLedger::Destroy(it->second.entry.texture);
         _bytes -= it->second.entry.bytes;
         _ages.erase(it->second.age);
         _nodes.erase(it);

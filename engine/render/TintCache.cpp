@@ -1,5 +1,7 @@
 #include "engine/render/TintCache.h"
 
+#include "engine/render/TextureLedger.h"
+
 namespace engine::render {
 
 SDL_Texture* TintCache::Get(SDL_Texture* texture, std::uint64_t textureId, SDL_Color rgb) {
@@ -8,7 +10,7 @@ SDL_Texture* TintCache::Get(SDL_Texture* texture, std::uint64_t textureId, SDL_C
     Uint32 format = 0;
     int w = 0, h = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0) return nullptr;
-    SDL_Texture* tinted = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* tinted = TextureLedger::Create(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tinted) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(_renderer);
     SDL_Rect clip;
@@ -34,7 +36,7 @@ SDL_Texture* TintCache::Get(SDL_Texture* texture, std::uint64_t textureId, SDL_C
     SDL_SetTextureAlphaMod(texture, a);
     SDL_SetTextureBlendMode(texture, mode);
     if (!ok) {
-        SDL_DestroyTexture(tinted);
+        TextureLedger::Destroy(tinted);
         return nullptr;
     }
     SDL_SetTextureBlendMode(tinted, SDL_BLENDMODE_BLEND);

@@ -12,6 +12,7 @@
 #include "engine/render/GlyphCache.h"
 #include "engine/render/ShapeCache.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextureLedger.h"
 #include "engine/render/TextureLru.h"
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontLibrary.h"
@@ -36,13 +37,17 @@ protected:
         SDL_FreeSurface(surface);
     }
     // An 8 x 8 texture: 256 bytes.
-    SDL_Texture* Texture() { return SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8); }
+    SDL_Texture* Texture() {
+        return engine::render::TextureLedger::Create(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    }
 
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
 };
 
 TEST_F(Caches, LeastRecentlyUsedGoFirstButNotWhatTheFrameUses) {
+    using engine::render::TextureLedger;
+    const std::int64_t live = TextureLedger::LiveBytes();
     TextureLru<int, int> lru(3, 1 << 20);
     std::set<std::uint64_t> ids;
     for (int k = 0; k < 3; ++k) ids.insert(lru.Insert(k, Texture(), 256, k).id);
@@ -54,6 +59,7 @@ TEST_F(Caches, LeastRecentlyUsedGoFirstButNotWhatTheFrameUses) {
     EXPECT_EQ(lru.Find(1), nullptr);
     EXPECT_NE(lru.Find(0), nullptr);
     EXPECT_EQ(lru.Bytes(), 3u * 256);
+    EXPECT_EQ(TextureLedger::LiveBytes(), live + 3 * 256) << "the one pushed out is destroyed";
     EXPECT_EQ(ids.size(), 4u) << "every texture has its own id";
     EXPECT_EQ(ids.count(0), 0u);
 
@@ -70,6 +76,7 @@ TEST_F(Caches, LeastRecentlyUsedGoFirstButNotWhatTheFrameUses) {
     lru.Clear();
     EXPECT_EQ(lru.Size(), 0u);
     EXPECT_EQ(lru.Bytes(), 0u);
+    EXPECT_EQ(TextureLedger::LiveBytes(), live);
 }
 
 TEST_F(Caches, TheByteBoundHoldsAfterEachFrame) {
