@@ -9,10 +9,14 @@ namespace engine {
 
 FramePacer::Source FramePacer::System() { return {[] { return std::chrono::steady_clock::now(); }, SleepUntil}; }
 
+timespec FramePacer::ToTimespec(Duration d) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+    return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
 void FramePacer::SleepUntil(TimePoint at) {
     // steady_clock is CLOCK_MONOTONIC; an absolute wait does not drift.
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
-    const timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    const timespec ts = ToTimespec(at.time_since_epoch());
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }

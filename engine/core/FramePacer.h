@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
 namespace engine {
@@ -30,6 +31,9 @@ public:
     static Source System();
     // Sleeps until `at` on the steady clock, with one absolute wait.
     static void SleepUntil(TimePoint at);
+    // A span as whole seconds and nanoseconds; a steady-clock time point's
+    // span since its epoch is that time on CLOCK_MONOTONIC.
+    static timespec ToTimespec(Duration d);
 
     explicit FramePacer(double framesPerSecond = 60.0, Source source = System());
 

@@ -13,11 +13,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kBusyTime = std::chrono::milliseconds(500);
 constexpr auto kUpkeep = std::chrono::seconds(1);
 
-timespec ToTimespec(Clock::duration d) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
-    return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-}
-
 }  // namespace
 
 WindowEvents::WindowEvents(SDL_Window* window) {
@@ -64,7 +59,7 @@ void WindowEvents::WaitUntil(TimePoint at) {
         const TimePoint now = Clock::now();
         if (now >= at) return;
         pollfd p{_fd, POLLIN, 0};
-        const timespec left = ToTimespec(at - now);
+        const timespec left = FramePacer::ToTimespec(at - now);
         const int n = ppoll(&p, 1, &left, nullptr);
         if (n == 0) return;
         // Data or a signal (SDL turns a termination signal into a quit event

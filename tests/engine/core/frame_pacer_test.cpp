@@ -1,7 +1,10 @@
 // The window loop's pacing on a hand-driven clock: one wait a frame to the
 // next frame's time, no drift, catching up after a late frame, a fresh
-// schedule after a stall or a present that waited for the display.
+// schedule after a stall or a present that waited for the display; the
+// system sleep's deadline on the clock it is read from.
 #include <gtest/gtest.h>
+
+#include <time.h>
 
 #include <vector>
 
@@ -78,12 +81,28 @@ TEST(FramePacer, APresentThatWaitedForTheDisplayIsNotWaitedForAgain) {
     EXPECT_EQ(clock.waits.back(), shown + kPeriod);
 }
 
-TEST(FramePacer, TheSystemClockWaitsUntilTheFrameTime) {
-    FramePacer pacer;  // steady clock, absolute sleeps
-    pacer.FrameDone();
-    const auto due = pacer.NextDue();
-    EXPECT_GE(std::chrono::steady_clock::now(), due);
-    EXPECT_EQ(pacer.Waits(), 1u);
+bool NotAfter(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+}
+
+TEST(FramePacer, TheSystemSleepIsGivenItsDeadlineOnTheClockItReads) {
+    const timespec split = FramePacer::ToTimespec(std::chrono::nanoseconds(3'000'000'007));
+    EXPECT_EQ(split.tv_sec, 3);
+    EXPECT_EQ(split.tv_nsec, 7);
+    const timespec under = FramePacer::ToTimespec(std::chrono::nanoseconds(999'999'999));
+    EXPECT_EQ(under.tv_sec, 0);
+    EXPECT_EQ(under.tv_nsec, 999'999'999);
+
+    // The system source's time, as the absolute wait is given it, lies
+    // between two readings of CLOCK_MONOTONIC (the clock the wait is on).
+    timespec before{}, after{};
+    ASSERT_EQ(clock_gettime(CLOCK_MONOTONIC, &before), 0);
+    const FramePacer::TimePoint now = FramePacer::System().now();
+    ASSERT_EQ(clock_gettime(CLOCK_MONOTONIC, &after), 0);
+    const timespec deadline = FramePacer::ToTimespec(now.time_since_epoch());
+    EXPECT_TRUE(NotAfter(before, deadline) && NotAfter(deadline, after))
+        << before.tv_sec << "." << before.tv_nsec << " <= " << deadline.tv_sec << "." << deadline.tv_nsec
+        << " <= " << after.tv_sec << "." << after.tv_nsec;
 }
 
 }  // namespace
