@@ -23,7 +23,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/io/AppFolders.h"
-#include "engine/json/Json.h"
 #include "engine/media/ShapeSkeleton.h"
 #include "engine/media/SkeletonGraphic.h"
 #include "engine/render/DemoScene.h"
@@ -151,48 +150,35 @@ TEST(PartialRedraw, DemoScreenChanges) {
     Play(engine::render::DemoScene::kName, steps);
 }
 
-// A skeleton over a card: a body, a ball thrown at half a second, the body
-// leaning at 0.8 s.
+// The shipped puppy over a card.
 constexpr const char* kSkeletonScene = "SkeletonRedraw";
 std::shared_ptr<engine::media::ShapeSkeleton> g_skeleton;
 
 void BuildSkeletonScene(engine::Scene&) {
-    auto data = engine::ParseJson(R"({
-      "scale": 0.01,
-      "setup": [{"part": "body", "kind": "ellipse", "w": 200, "h": 120, "color": "#d9a066"},
-                {"part": "ball", "kind": "circle", "x": 200, "w": 0}],
-      "animations": [{"name": "throw", "duration": 1, "frames": [
-        {"time": 0},
-        {"time": 0.5, "shapes": [{"part": "ball", "kind": "circle", "x": 200, "w": 80, "color": "#3060ff"}]},
-        {"time": 0.8, "shapes": [{"part": "body", "kind": "ellipse", "x": 20, "w": 200, "h": 120, "rotation": 20,
-                                  "color": "#d9a066"},
-                                 {"part": "ball", "kind": "circle", "x": 200, "y": 60, "w": 80, "color": "#3060ff"}]}]}]
-    })");
-    ASSERT_TRUE(data);
-    g_skeleton = engine::media::ShapeSkeleton::FromJson(*data, "test");
+    g_skeleton = engine::media::ShapeSkeleton::Load("Skeletons/Puppy");
     ASSERT_NE(g_skeleton, nullptr);
     engine::Canvas* canvas = engine::UIFactory::CreateRootCanvas("Canvas");
     engine::RectTransform* card = engine::UIFactory::CreateObject("Card", canvas->rectTransform());
-    card->SetSizeDelta({800, 500});
+    card->SetSizeDelta({800, 600});
     card->GetObject().AddComponent<engine::Image>()->SetSprite("Panels/Card");
     engine::RectTransform* pet = engine::UIFactory::CreateObject("Pet", card);
-    pet->SetSizeDelta({600, 300});
+    pet->SetSizeDelta({400, 400});
     pet->GetObject().AddComponent<engine::media::SkeletonGraphic>(g_skeleton);
 }
 
 TEST(PartialRedraw, SkeletonPoseChanges) {
     engine::SceneManager::Register(kSkeletonScene, BuildSkeletonScene);
     const std::vector<Step> steps = {
-        {"the ball is thrown",
+        {"the puppy starts being happy",
          [] {
-             g_skeleton->SetAnimation(0, "throw", false);
-             lmtest::FrameDriver::RunFor(0.55);
+             g_skeleton->SetAnimation(0, "happy", true);
+             lmtest::FrameDriver::RunFor(0.2);
          },
-         0.03},
-        {"the body leans and the ball rises", [] { lmtest::FrameDriver::RunFor(0.3); }, 0.06},
-        {"the skeleton turns with its rectangle",
-         [] { Get<engine::RectTransform>("Canvas/Card/Pet")->SetRotationZ(30); }, 0.15},
-        {"the skeleton hides", [] { Find("Canvas/Card/Pet")->SetActive(false); }, 0.15},
+         0.15},
+        {"the next frame of it", [] { lmtest::FrameDriver::RunFor(0.15); }, 0.15},
+        {"the puppy turns with its rectangle",
+         [] { Get<engine::RectTransform>("Canvas/Card/Pet")->SetRotationZ(30); }, 0.25},
+        {"the puppy hides", [] { Find("Canvas/Card/Pet")->SetActive(false); }, 0.25},
     };
     Play(kSkeletonScene, steps);
     g_skeleton.reset();
