@@ -76,11 +76,8 @@ class ReferenceScreenshot : public ::testing::TestWithParam<const char*> {};
 TEST_P(ReferenceScreenshot, LooksAsBefore) {
     auto r = DrawScene(GetParam());
     ASSERT_NE(r, nullptr);
-    SDL_Surface* loaded = IMG_Load(Reference(GetParam()).c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* ref = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(ref, nullptr);
+    SDL_Surface* ref = lmtest::LoadPngArgb(Reference(GetParam()));
+    ASSERT_NE(ref, nullptr) << IMG_GetError();
     ASSERT_EQ(ref->w, kW);
     ASSERT_EQ(ref->h, kH);
     const Diff d = Compare(*r, ref);
