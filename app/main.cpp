@@ -13,6 +13,7 @@
 #include "ScriptDriver.h"
 #include "app/scenes/AudioSkeletonScene.h"
 #include "app/scenes/AdsScene.h"
+#include "app/scenes/ConsentScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Display.h"
@@ -37,6 +38,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
 #include "app/scenes/DeviceScene.h"
+#include "game/GameTemplates.h"
 #include "app/scenes/LocalisationScene.h"
 #include "app/scenes/NotificationsScene.h"
 #include "services/diagnostics/DDebug.h"
@@ -173,7 +175,9 @@ int main(int argc, char** argv) {
         engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
+    app::ConsentScene::Register();
     lm::UiTemplates::Register();
+    Client::GameTemplates::Register();
     app::WindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
