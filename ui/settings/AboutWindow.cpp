@@ -1,9 +1,9 @@
 #include "ui/settings/AboutWindow.h"
 
-#include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/native/Application.h"
 #include "monetisation/consent/KolbrinLegal.h"
+#include "ui/settings/CloseThenOpen.h"
 #include "ui/settings/EraseDataWindow.h"
 #include "ui/settings/SettingsButton.h"
 #include "ui/settings/SettingsWindow.h"
@@ -15,11 +15,7 @@ namespace lm {
 namespace {
 SettingsButton* Row(UiTemplate& t, const char* name, const char* key) {
     t.Button(name, "SettingsRow", key);
-    auto* row = t.Last().AddComponent<SettingsButton>();
-    row->_btn = t.Last().GetComponent<engine::Button>();
-    row->_bg = t.Last().GetComponent<engine::Image>();
-    row->_topSprite = row->_middleSprite = row->_bottomSprite = "Panels/Card";
-    return row;
+    return SettingsButton::AddTo(t.Last(), "Panels/Card");
 }
 }  // namespace
 
@@ -49,17 +45,10 @@ void AboutWindow::OnStartShow() {
     BaseWindowAnimatedPosAlpha::OnStartShow();
 }
 
-void AboutWindow::OnRemoveDataClick() {
-    IWindowsManager* windows = _windowsManager;
-    if (!windows) return;
-    IsShadowWaitNewWindow = true;
-    Close([windows] { windows->OpenWindow<EraseDataWindow>(); });
-}
+void AboutWindow::OnRemoveDataClick() { CloseThenOpen<EraseDataWindow>(*this, _windowsManager, true); }
 
 void AboutWindow::OnCloseButtonClicked() {
-    IWindowsManager* windows = _windowsManager;
-    if (!windows) return;
-    Close([windows] { windows->OpenWindow<SettingsWindow>()->Initialize({}, true); });
+    CloseThenOpen<SettingsWindow>(*this, _windowsManager, false, &SettingsWindow::Reopen);
 }
 
 }  // namespace lm

@@ -8,6 +8,7 @@
 #include "engine/native/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "ui/settings/CloseThenOpen.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/UserDataEraser.h"
 #include "ui/templates/UiTemplate.h"
@@ -41,10 +42,8 @@ void ConfirmEraseWindow::Awake() {
 }
 
 void ConfirmEraseWindow::OnCancelClick() {
-    IWindowsManager* windows = _windowsManager;
-    if (!windows || _isErasing) return;
-    IsShadowWaitNewWindow = true;
-    Close([windows] { windows->OpenWindow<SettingsWindow>()->Initialize({}, true); });
+    if (_isErasing) return;
+    CloseThenOpen<SettingsWindow>(*this, _windowsManager, true, &SettingsWindow::Reopen);
 }
 
 void ConfirmEraseWindow::OnDeleteClick() {

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/widgets/Button.h"
 #include "ui/settings/AboutWindow.h"
+#include "ui/settings/CloseThenOpen.h"
 #include "ui/settings/ConfirmEraseWindow.h"
 #include "ui/templates/UiTemplate.h"
 #include "ui/windows/IWindowsManager.h"
@@ -25,18 +26,8 @@ void EraseDataWindow::Awake() {
     if (_cancelButton) _cancelButton->onClick().Add([this] { OnCancelClick(); });
 }
 
-void EraseDataWindow::OnDeleteClick() {
-    IWindowsManager* windows = _windowsManager;
-    if (!windows) return;
-    IsShadowWaitNewWindow = true;
-    Close([windows] { windows->OpenWindow<ConfirmEraseWindow>(); });
-}
+void EraseDataWindow::OnDeleteClick() { CloseThenOpen<ConfirmEraseWindow>(*this, _windowsManager, true); }
 
-void EraseDataWindow::OnCancelClick() {
-    IWindowsManager* windows = _windowsManager;
-    if (!windows) return;
-    IsShadowWaitNewWindow = true;
-    Close([windows] { windows->OpenWindow<AboutWindow>(); });
-}
+void EraseDataWindow::OnCancelClick() { CloseThenOpen<AboutWindow>(*this, _windowsManager, true); }
 
 }  // namespace lm

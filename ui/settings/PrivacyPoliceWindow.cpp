@@ -17,12 +17,12 @@ void PrivacyPoliceWindow::BuildTemplate(engine::Object& root) {
     PrivacyPoliceWindow* w = t.Window<PrivacyPoliceWindow>();
     t.Panel("Panel", "PopupPanel").Label("Title", "Title", "privacy_wnd_title");
     // The rules take taps for their link.
-    t.Label("Rules", "Body", "privacy_wnd_rules").With<RichTextLinker>(&w->_rules);
+    t.Label("Rules", "Body", "gdpr_wnd_description").With<RichTextLinker>(&w->_rules);
     if (auto* rules = t.Last().GetComponent<engine::Text>()) {
         rules->SetRichText(true);
         rules->SetRaycastTarget(true);
     }
-    t.Button("Accept", "GreenButton", "privacy_wnd_accept").Bind(w->_accept);
+    t.Button("Accept", "GreenButton", "gdpr_wnd_btn").Bind(w->_accept);
     t.Button("Close", "CloseButton").Bind(w->_closeButton).End();
 }
 

@@ -5,6 +5,14 @@
 
 namespace lm {
 
+SettingsButton* SettingsButton::AddTo(engine::Object& row, const std::string& sprite) {
+    auto* button = row.AddComponent<SettingsButton>();
+    button->_btn = row.GetComponent<engine::Button>();
+    button->_bg = row.GetComponent<engine::Image>();
+    button->_topSprite = button->_middleSprite = button->_bottomSprite = sprite;
+    return button;
+}
+
 void SettingsButton::AddListener(std::function<void()> action) {
     if (_btn && action) _btn->onClick().Add(std::move(action));
 }

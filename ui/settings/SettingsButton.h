@@ -17,6 +17,10 @@ namespace lm {
 
 class SettingsButton : public engine::Component {
 public:
+    // A row on an object that has its button and background image, each
+    // state showing `sprite`.
+    static SettingsButton* AddTo(engine::Object& row, const std::string& sprite);
+
     engine::Button* Button() const { return _btn; }
     // A click runs the action (none: nothing is added).
     void AddListener(std::function<void()> action);

@@ -28,6 +28,7 @@
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
 #include "ui/settings/AboutWindow.h"
+#include "ui/settings/CloseThenOpen.h"
 #include "ui/settings/ActiveSwitcher.h"
 #include "ui/settings/ColorSwitcher.h"
 #include "ui/settings/PrivacyPoliceWindow.h"
@@ -46,6 +47,7 @@ using Placements = Client::GameConstants;
 
 // The desktop build stands for the Android player: no restore row.
 constexpr bool kIsIPhonePlayer = false;
+constexpr const char* kRowSprite = "Panels/Card";
 
 SettingsWindow::TutorialOpener& TutorialOpenerSlot() {
     static SettingsWindow::TutorialOpener opener;
@@ -67,15 +69,8 @@ SpriteSwitcher* IconSwitcher(UiTemplate& t, const char* on, const char* off) {
     return switcher;
 }
 
-// A list row: the object made last becomes a SettingsButton on its own
-// button and background.
-SettingsButton* Row(UiTemplate& t) {
-    auto* row = t.Last().AddComponent<SettingsButton>();
-    row->_btn = t.Last().GetComponent<engine::Button>();
-    row->_bg = t.Last().GetComponent<engine::Image>();
-    row->_topSprite = row->_middleSprite = row->_bottomSprite = "Panels/Card";
-    return row;
-}
+// A list row: the object made last becomes a SettingsButton.
+SettingsButton* Row(UiTemplate& t) { return SettingsButton::AddTo(t.Last(), kRowSprite); }
 
 }  // namespace
 
@@ -208,12 +203,7 @@ void SettingsWindow::OnRemoveAdsClick() {
     IWindowsManager* windows = _windowsManager;
     if (!windows) return;
     if (!NetworkConnectionChecker::IsConnectionReachable()) {
-        engine::Weak<SettingsWindow> self(this);
-        windows->OpenWindow<OopsWindow>()->Initialize(
-            [self] {
-                if (SettingsWindow* w = self.Get()) w->OnRemoveAdsClick();
-            },
-            [windows] { BackToMenu(windows); });
+        ShowOops(&SettingsWindow::OnRemoveAdsClick, [windows] { BackToMenu(windows); });
         return;
     }
     windows->OpenWindow<LoadingWindow>()->Initialize({});
@@ -225,6 +215,15 @@ void SettingsWindow::OnRemoveAdsClick() {
                                  if (SettingsWindow* w = self.Get()) w->RefreshBottomPanel();
                                  windows->Close<LoadingWindow>();
                              });
+}
+
+void SettingsWindow::ShowOops(void (SettingsWindow::*retry)(), std::function<void()> onClose) {
+    engine::Weak<SettingsWindow> self(this);
+    _windowsManager->OpenWindow<OopsWindow>()->Initialize(
+        [self, retry] {
+            if (SettingsWindow* w = self.Get()) (w->*retry)();
+        },
+        std::move(onClose));
 }
 
 void SettingsWindow::BackToMenu(IWindowsManager* windows) {
@@ -268,12 +267,7 @@ void SettingsWindow::OnMoreGamesClick() {
     IWindowsManager* windows = _windowsManager;
     if (!windows) return;
     if (!NetworkConnectionChecker::IsConnectionReachable()) {
-        engine::Weak<SettingsWindow> self(this);
-        windows->OpenWindow<OopsWindow>()->Initialize(
-            [self] {
-                if (SettingsWindow* w = self.Get()) w->OnMoreGamesClick();
-            },
-            {});
+        ShowOops(&SettingsWindow::OnMoreGamesClick, {});
         return;
     }
     AnalyticsManager::MoreAppsAction(Placements::PurchasePlacement::Settings);
@@ -309,10 +303,8 @@ void SettingsWindow::OnExitClick() {
     });
 }
 
-void SettingsWindow::OnAboutClick() {
-    IWindowsManager* windows = _windowsManager;
-    if (!windows) return;
-    Close([windows] { windows->OpenWindow<AboutWindow>(); });
-}
+void SettingsWindow::OnAboutClick() { CloseThenOpen<AboutWindow>(*this, _windowsManager, false); }
+
+void SettingsWindow::Reopen(SettingsWindow& window) { window.Initialize({}, true); }
 
 }  // namespace lm

@@ -48,6 +48,8 @@ public:
     // Right after opening. onClose runs once after the exit button closed
     // the window; isLangButtonOn has no effect.
     void Initialize(std::function<void()> onClose, bool isLangButtonOn);
+    // As the about and confirm-erase windows reopen it: no action.
+    static void Reopen(SettingsWindow& window);
 
     void Awake() override;
 
@@ -68,6 +70,8 @@ public:
 private:
     void RefreshBottomPanel();
     static void OpenMail();
+    // The oops window: its retry repeats the step.
+    void ShowOops(void (SettingsWindow::*retry)(), std::function<void()> onClose);
     // The oops window's close after an offline remove-ads: every window
     // closed, then the menu.
     static void BackToMenu(IWindowsManager* windows);

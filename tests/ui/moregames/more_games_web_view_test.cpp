@@ -103,7 +103,9 @@ TEST_F(MoreGames, EachMessageClosesOpensOrDoesNothing) {
         EXPECT_EQ(closeActions, c.closes ? 1 : 0);
         EXPECT_EQ(app->opened, c.opens ? Strings{*c.opens} : Strings{});
         EXPECT_TRUE(app->refused.empty());
-        if (!c.closes) EXPECT_TRUE(Page().IsVisible());
+        if (!c.closes) {
+            EXPECT_TRUE(Page().IsVisible());
+        }
         h.Windows().CloseAllFast();
         lmtest::FrameDriver::RunFor(1.0);
     }

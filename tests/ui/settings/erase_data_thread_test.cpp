@@ -118,7 +118,10 @@ TEST_F(Erase, TheAppQuitsOnceAbout5sAfterThePressLeavingOnlyTheEmptiedStore) {
             .SetSaveObj(lm::ProgressManager::LevelProgress{})
             .BuildAndOrder();
     ASSERT_FALSE(QueueIdle());
-    ASSERT_TRUE(lmtest::FrameDriver::RunUntil([&] { return !app->quits.empty(); }, 1200));
+    // Past the delete step in frames quicker than the queue's two slots get
+    // through the saves (a slot takes a new task once per frame at most).
+    lmtest::FrameDriver::RunFor(0.3);
+    ASSERT_TRUE(lmtest::PumpUntil([&] { return !app->quits.empty(); }, 30.0));
     EXPECT_EQ(app->quits, std::vector<int>{0});
 
     // Whatever the queue still had to do is done; nothing of it came back.

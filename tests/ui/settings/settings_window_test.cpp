@@ -30,6 +30,7 @@
 #include "runtime/VibrationManager.h"
 #include "support/FrameDriver.h"
 #include "support/GameWindowsHarness.h"
+#include "support/RecordingStore.h"
 #include "ui/audio/AudioKeys.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/AudioManagerHelper.h"
@@ -51,31 +52,7 @@ using H = lmtest::GameWindowsHarness;
 using Audio = lm::AudioManager<lm::AudioKeys::SoundClip>;
 using Strings = std::vector<std::string>;
 
-// Records every purchase; the test answers it.
-class RecordingStore : public lm::ABaseIapController {
-public:
-    RecordingStore() : ABaseIapController(lm::StoreManager::Platform(), {}) {}
-    struct Purchase {
-        std::string product, placement, sink, sources;
-        std::function<void(bool)> onBought;
-    };
-    std::vector<Purchase> purchases;
-    bool noAds = false;
-    int restores = 0;
-
-    void InternalInit() override {}
-    bool IsNoAds() const override { return noAds; }
-    void RestorePurchases() override { ++restores; }
-    void BuyProduct(const std::string& productId, const std::string& placement, const lm::BuyProductSink& sink,
-                    const std::vector<lm::BuyProductSource>& sources, std::function<void(bool)> onBought) override {
-        std::string list;
-        for (const auto& s : sources) list += s.ToJsonText();
-        purchases.push_back({productId, placement, sink.ToJsonText(), list, std::move(onBought)});
-    }
-
-protected:
-    void OnSuccessPurchaseCustomProduct(const lm::KolbrinProduct&) override {}
-};
+using lmtest::RecordingStore;
 
 class Settings : public ::testing::Test {
 protected:
