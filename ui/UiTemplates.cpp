@@ -12,6 +12,8 @@
 #include "ui/windows/NoRewardsTodayWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
+#include "ui/windows/ShopWindow.h"
+#include "game/bonus/BonusGiftWindow.h"
 #include "ui/windows/WindowTemplates.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -32,6 +34,8 @@ void UiTemplates::Register() {
     WindowTemplates::Register<PetEatingWindow>(&PetEatingWindow::BuildTemplate);
     WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
     WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
+    WindowTemplates::Register<ShopWindow>(&ShopWindow::BuildTemplate);
+    WindowTemplates::Register<Client::BonusGiftWindow>(&Client::BonusGiftWindow::BuildTemplate);
 }
 
 }  // namespace lm
