@@ -123,6 +123,18 @@ void ShopWindow::BuildTemplate(engine::Object& root) {
     w->_bgForFrameLag = &t.Last();
 }
 
+ShopWindow* ShopWindow::Open(IWindowsManager& windows, const std::string& placement, std::function<void()> onClose) {
+    return windows.OpenWindow<ShopWindow>(
+        [&](ShopWindow* shop) { shop->Initialize(placement, std::move(onClose)); });
+}
+
+void ShopWindow::InstallShopOpener() {
+    UI::CurrencyItemPanel::SetShopOpener(
+        [](IWindowsManager& windows, const std::string& placement, std::function<void()> onClosed) {
+            Open(windows, placement, std::move(onClosed));
+        });
+}
+
 void ShopWindow::Initialize(std::string placement, std::function<void()> onClose) {
     _placement = std::move(placement);
     if (_coinsPanel) _coinsPanel->OnActivate();

@@ -44,6 +44,10 @@ public:
     static constexpr float kBlickEndX = -85.0f;
 
     static void BuildTemplate(engine::Object& root);
+    // Opens the shop for a placement; onClose runs once it has hidden.
+    static ShopWindow* Open(IWindowsManager& windows, const std::string& placement, std::function<void()> onClose);
+    // Makes Open the currency panels' way to the shop.
+    static void InstallShopOpener();
 
     // Raised when a shop starts to show, and after one hid.
     static inline engine::Event<> OnStartOpenWindow;
