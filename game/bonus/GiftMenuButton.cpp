@@ -47,7 +47,8 @@ void GiftMenuButton::BuildTemplate(engine::Object& root) {
     auto* rect = root.GetOrAddComponent<engine::RectTransform>();
     rect->SetSizeDelta(values.GetVec2("size", {200, 200}));
     auto* back = root.AddComponent<engine::Image>();
-    back->SetSprite(values.GetString("sprite", "Buttons/Round"));
+    back->SetSprite(values.GetString("sprite", "Shapes/Circle"));
+    back->SetColor(values.GetColor("color", engine::Color{0.91f, 0.51f, 0.16f, 1}));
     auto* button = root.AddComponent<GiftMenuButton>();
     button->_button = root.AddComponent<engine::Button>();
     button->_gift = Child(rect, "Gift", {0, 0}, values.GetVec2("giftSize", {150, 150}),
