@@ -44,9 +44,10 @@ void BonusGiftWindow::BuildTemplate(engine::Object& root) {
     w->_pivotShowPage1 = &t.Last();
     t.Label("Title", "Title", "bonus_gift_title")
         .Label("Description", "Body", "").Bind(w->_descriptionTitle)
-        .Button("Take", "GreenButton").Bind(w->_rewardBtn);
-    w->_rewardBtnTitle = t.Last().Find("Label") ? t.Last().Find("Label")->GetComponent<engine::Text>() : nullptr;
-    t.Button("No", "SmallButton", "bonus_gift_no_btn").Bind(w->_noBtn)
+        .Panel("Take", "GreenButton").With<engine::Button>().Bind(w->_rewardBtn)
+            .Label("Label", "GreenButton", "").Bind(w->_rewardBtnTitle)
+        .End()
+        .Button("No", "SmallButton", "bonus_gift_no_btn").Bind(w->_noBtn)
         .End()
         .Group("Page2").Hidden();
     w->_pivotShowPage2 = &t.Last();
