@@ -70,3 +70,26 @@ TEST(MenuPagesScene, BuyAPackLeaveTheShopAndCollectTheBonusGift) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuPagesScene, TheGiftButtonIsHiddenWhileTheBonusGiftIsSwitchedOff) {
+    lmtest::TempDir dir;
+    Json config;
+    config["ConsentSdk"] = {{"inConsentRegion", false}};
+    config["RemoteConfigValues"] = {{"values", {{"bonus_gift_enabled", 0}}}};
+    lmtest::WriteFile(dir / "config.json", config.dump());
+    const std::string script =
+        "wait-until Canvas/TabBar active 60\n"
+        "frames 5\n"
+        "wait-until Canvas/TabBar/Pages/Home/GiftButton inactive 1\n"
+        "tap Canvas/TabBar/Bar/Shop\n"
+        "frames 30\n"
+        "tap Canvas/TabBar/Bar/Home\n"
+        "frames 30\n"
+        "wait-until WindowsManager/Canvas/BonusGiftWindow inactive 1\n";
+    const auto r = lmtest::RunHeadlessScript(dir, script, "--scene MenuPages --seed 1 --config " + dir / "config.json");
+    ASSERT_EQ(r.code, 0) << r.err;
+}
+
+}  // namespace
