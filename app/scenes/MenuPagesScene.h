@@ -1,8 +1,9 @@
 #pragma once
-// The menu pages' development scene (--scene MenuPages): the game's start-up
-// as the boot runs it (GameStartup.h) over the mock-up ads platform and the
-// purchasing stand-in, then the game's scope with the window manager and the
-// wallet, and the home screen's tab bar copied through the object factory:
+// The menu pages' development scene (--scene MenuPages): the game's
+// development start-up (GameDevStartup.h: the ads over the mock-up platform,
+// the store over the purchasing stand-in, the game's root scope with the
+// window manager and the wallet), then the home screen's tab bar copied
+// through the object factory:
 // the Home page with its coins panel and the bonus-gift button (which opens
 // the shop window at "main_screen"), and the Shop page. The currency panels
 // open the shop at their placement.
