@@ -261,6 +261,11 @@ void ShopWindow::OnStartHide() {
     if (_removeAdsProductView) _removeAdsProductView->Dispose();
 }
 
+void ShopWindow::OnDestroy() {
+    _noAdsChanged.Disconnect();
+    _entrance.Kill();
+}
+
 void ShopWindow::OnHided() {
     BaseWindowAnimatedPos::OnHided();
     _isBuying = false;

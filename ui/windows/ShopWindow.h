@@ -66,6 +66,7 @@ public:
     // The back button and the device's back.
     void OnCloseButtonClicked() override;
     void OnBackBtn();
+    void OnDestroy() override;
 
     // The content takes input again (the shop tab's page, the end of the entrance).
     void TurnOnContentCanvasGroup();

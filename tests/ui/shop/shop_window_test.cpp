@@ -304,3 +304,21 @@ TEST(ShopRecords, CoinTilesSendTheirPacksRecordsAndAnyOtherProductEmptyOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShopGone : public ShopBase {
+protected:
+    ShopGone() : ShopBase(StoreKind::Mockup) {}
+};
+
+TEST_F(ShopGone, AShopDestroyedWhileOpenHearsNoMoreNoAdsChanges) {
+    const std::size_t others = lm::StoreManager::OnNoAdsChanged.Count();
+    ShopWindow* w = Open();
+    EXPECT_EQ(lm::StoreManager::OnNoAdsChanged.Count(), others + 1);
+    engine::Object::DestroyImmediate(&w->GetObject());
+    EXPECT_EQ(lm::StoreManager::OnNoAdsChanged.Count(), others);
+    lm::StoreManager::OnNoAdsChanged.Invoke(true);  // would reach the destroyed shop if it still listened
+}
+
+}  // namespace
