@@ -149,7 +149,7 @@ void BonusGiftWindow::OnRewardCompleted() {
 void BonusGiftWindow::ShowPage2(std::int32_t amount) {
     if (_pivotShowPage1) _pivotShowPage1->SetActive(false);
     if (_pivotShowPage2) _pivotShowPage2->SetActive(true);
-    if (_textPage2CoinsVal) _textPage2CoinsVal->SetText("+" + std::to_string(amount));
+    if (_textPage2CoinsVal) _textPage2CoinsVal->SetText(lm::FormatText("+{0}", amount));
     UpdateDescription();
     GetObject().GetOrAddComponent<engine::RoutineHost>()->StartRoutine(
         Countdown(engine::Weak<BonusGiftWindow>(this)));
