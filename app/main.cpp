@@ -14,6 +14,7 @@
 #include "app/scenes/AudioSkeletonScene.h"
 #include "app/scenes/AdsScene.h"
 #include "app/scenes/StoreScene.h"
+#include "app/scenes/MenuPagesScene.h"
 #include "app/scenes/ConsentScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
     app::StoreScene::Register();
+    app::MenuPagesScene::Register();
     app::ConsentScene::Register();
     lm::UiTemplates::Register();
     Client::GameTemplates::Register();
