@@ -59,6 +59,24 @@
 #include "ui/audio/AudioManagerHelper.h"
 #include "ui/audio/AudioPack.h"
 
+namespace lm {
+inline void PrintTo(const InsertedWordParam& w, std::ostream* os) {
+    *os << "{" << w.Word << ", brush " << w.BrushIndex << ", colour " << w.ColorIndex << "}";
+}
+}  // namespace lm
+namespace lm::ProgressManager {
+inline void PrintTo(const LevelProgress& p, std::ostream* os) {
+    *os << "{number " << p.Number << ", " << p.SizeX << " x " << p.SizeY << ", time " << p.Time << ", inter "
+        << p.InterShowedCount << ", words [";
+    for (const auto& w : p.InsertedWords) {
+        lm::PrintTo(w, os);
+        *os << " ";
+    }
+    *os << "], hints " << p.HintOpenedFirstLetters.size() << ", angle " << p.CurrentAngle << ", bone " << p.BoneKey
+        << (p.BoneOpened ? " opened" : "") << ", hint used " << p.HintUsed << ", turns " << p.RotatedUsed << "}";
+}
+}  // namespace lm::ProgressManager
+
 namespace lmtest {
 
 // Records the windows asked for by type name; opens none.
@@ -263,6 +281,11 @@ public:
     Quillon::WordsView* panel = nullptr;
     Quillon::Game* game = nullptr;
     std::optional<Loaded> loaded;
+    // Bone flights: the cells they started from, and the ones held back.
+    bool holdBoneFlights = false;
+    std::vector<std::int32_t> boneCells;
+    std::vector<std::function<void()>> heldBoneFlights;
+    engine::Connection boneConnection;
 
 private:
     void StartAnalytics() {
@@ -321,6 +344,14 @@ private:
         refs.wordsView = panel;
         game->SetReferences(std::move(refs));
         scope->InjectAndFinish(*game);
+        // The screen's bones counter: the flight ends at once unless the test holds it.
+        boneConnection = game->OnAddBone.Connect([this](Quillon::CellView* cell, std::function<void()> after) {
+            boneCells.push_back(cell->LetterIndex);
+            if (holdBoneFlights)
+                heldBoneFlights.push_back(std::move(after));
+            else
+                after();
+        });
         engine::Canvas::ForceUpdateCanvases();
     }
 
