@@ -249,6 +249,8 @@ public:
 private:
     enum class DrawMode { Restore, HintBooster, Skip };
 
+    // The first cell, row by row, whose rectangle on screen holds the point.
+    CellView* CellAtScreenPoint(engine::Vec2 screen) const;
     void EndDrag(bool skipLine, bool skipPassed, std::int32_t colorIndex, std::int32_t brushIndex, bool doubleSpeed,
                  bool needWinLogic);
     // A word drawn like a drag from the first cell of its first listing to its last.
