@@ -1,11 +1,17 @@
 #include "ui/UiTemplates.h"
 
 #include "engine/templates/TemplateRegistry.h"
+#include "game/windows/ChangeBrushesWindow.h"
+#include "game/windows/ConfirmSkipLevelWindow.h"
+#include "monetisation/consent/GDPRWindow.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
 #include "ui/popups/RateUsWindow.h"
 #include "ui/tools/WhiteScreen.h"
+#include "ui/windows/NoRewardsTodayWindow.h"
+#include "ui/windows/PetEatingWindow.h"
+#include "ui/windows/PetTutorialWindow.h"
 #include "ui/windows/WindowTemplates.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -15,11 +21,17 @@ void UiTemplates::Register() {
     using engine::templates::TemplateRegistry;
     TemplateRegistry::Register(std::string(WindowsManager::kTemplateName), &WindowsManager::BuildTemplate);
     TemplateRegistry::Register(std::string(WhiteScreen::kTemplateName), &WhiteScreen::BuildTemplate);
+    TemplateRegistry::Register(std::string(GDPRWindow::kTemplateName), &GDPRWindow::BuildTemplate);
 
     WindowTemplates::Register<OopsWindow>(&OopsWindow::BuildTemplate);
     WindowTemplates::Register<LevelLoaderWindow>(&LevelLoaderWindow::BuildTemplate);
     WindowTemplates::Register<LoadingWindow>(&LoadingWindow::BuildTemplate);
     WindowTemplates::Register<RateUsWindow>(&RateUsWindow::BuildTemplate);
+    WindowTemplates::Register<Client::ConfirmSkipLevelWindow>(&Client::ConfirmSkipLevelWindow::BuildTemplate);
+    WindowTemplates::Register<Client::ChangeBrushesWindow>(&Client::ChangeBrushesWindow::BuildTemplate);
+    WindowTemplates::Register<PetEatingWindow>(&PetEatingWindow::BuildTemplate);
+    WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
+    WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
 }
 
 }  // namespace lm
