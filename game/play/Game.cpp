@@ -42,6 +42,7 @@
 #include "ui/audio/AudioKeys.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/windows/IWindowsManager.h"
+#include "ui/windows/PetEatingWindow.h"
 
 namespace Quillon {
 namespace {
@@ -739,7 +740,14 @@ void Game::CheckBone(std::function<void(bool)> onComplete, bool isWinLevel) {
     OnAddBone(boneCell, std::move(after));
 }
 
-void Game::OpenPetEatingWindow(std::function<void()> onContinue) { onContinue(); }
+void Game::OpenPetEatingWindow(std::function<void()> onContinue) {
+    // The level goes on once the window has hidden; without a window to show it goes on at once.
+    lm::PetEatingWindow* window = _windowsManager ? _windowsManager->OpenWindow<lm::PetEatingWindow>() : nullptr;
+    if (window)
+        window->Initialize(std::move(onContinue));
+    else
+        onContinue();
+}
 
 Game* Game::Alive(const engine::Weak<Game>& self, std::uint64_t token) {
     Game* game = self.Get();
