@@ -182,6 +182,20 @@ bool CheckWord(Board& board) {
                                         true);
 }
 
+// Times the release (or only its word check) of the drag under way, then lets a frame pass untimed.
+template <bool WholeRelease>
+void TimedRelease(benchmark::State& state, Board& board) {
+    state.ResumeTiming();
+    if constexpr (WholeRelease) {
+        Release(board);
+    } else {
+        benchmark::DoNotOptimize(CheckWord(board));
+    }
+    state.PauseTiming();
+    engine::App::RunFrame(kFrame);
+    state.ResumeTiming();
+}
+
 // Each iteration times one release (or only its word check) of a drag over
 // the next word; the level starts again once every word is found.
 template <bool WholeRelease>
@@ -195,15 +209,7 @@ void Hit(benchmark::State& state) {
             word = 0;
         }
         DragToLastCell(board, word++);
-        state.ResumeTiming();
-        if constexpr (WholeRelease) {
-            Release(board);
-        } else {
-            benchmark::DoNotOptimize(CheckWord(board));
-        }
-        state.PauseTiming();
-        engine::App::RunFrame(kFrame);
-        state.ResumeTiming();
+        TimedRelease<WholeRelease>(state, board);
     }
 }
 
@@ -218,15 +224,7 @@ void Miss(benchmark::State& state) {
         board.game->OnBeginDrag(board.Cell(cells.front()), 0);
         board.game->CurrentLine()->DrawPosition(board.Screen(cells[cells.size() - 2]));
         board.game->CurrentLine()->Draw(false);
-        state.ResumeTiming();
-        if constexpr (WholeRelease) {
-            Release(board);
-        } else {
-            benchmark::DoNotOptimize(CheckWord(board));
-        }
-        state.PauseTiming();
-        engine::App::RunFrame(kFrame);
-        state.ResumeTiming();
+        TimedRelease<WholeRelease>(state, board);
     }
 }
 

@@ -990,13 +990,17 @@ void Game::DrawHintLine() {
         return;
     }
     _currentHintMarkerWord = word;
-    hint->Init(_borders, first->RectTransform()->rect().width * Client::GameConstants::CoefMarker, nullptr, 0);
-    hint->DrawPosition(last->RectTransform()->ScreenCenter());
-    hint->BeginDraw(first->RectTransform());
-    hint->SetEndPoint(last->RectTransform()->position());
+    AimHintStroke(*hint, *first, *last);
     hint->ShowLine(last->RectTransform(), _refs.cellParent);
     _hintLine = hint;
     AnalyticsManager::HintShow(_levelId, word);
+}
+
+void Game::AimHintStroke(BaseMarkerLine& line, CellView& first, CellView& last) const {
+    line.Init(_borders, first.RectTransform()->rect().width * Client::GameConstants::CoefMarker, nullptr, 0);
+    line.DrawPosition(last.RectTransform()->ScreenCenter());
+    line.BeginDraw(first.RectTransform());
+    line.SetEndPoint(last.RectTransform()->position());
 }
 
 void Game::ClearHintLine() {
@@ -1024,10 +1028,7 @@ void Game::DrawTutorHintNew(int lettersCount, int colorIndex, bool isLooped) {
         return;
     }
     _currentHintMarkerWord = word;
-    tutor->Init(_borders, first->RectTransform()->rect().width * Client::GameConstants::CoefMarker, nullptr, 0);
-    tutor->DrawPosition(last->RectTransform()->ScreenCenter());
-    tutor->BeginDraw(first->RectTransform());
-    tutor->SetEndPoint(last->RectTransform()->position());
+    AimHintStroke(*tutor, *first, *last);
     tutor->ShowLine(last->RectTransform(), _refs.handParent, lettersCount, colorIndex, isLooped);
     _tutprHintLineForward = tutor;
 }

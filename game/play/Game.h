@@ -266,6 +266,8 @@ private:
                     std::int32_t seconds);
     void NextHintInterval();
     void DrawHintLine();
+    // A hint stroke laid from the first cell's letter to the last's.
+    void AimHintStroke(BaseMarkerLine& line, CellView& first, CellView& last) const;
     void OpenPetEatingWindow(std::function<void()> onContinue);
     void ApplyBoardAngle(float angle);
     void StopTurn();
