@@ -2,6 +2,7 @@
 
 #include "engine/di/Scope.h"
 #include "game/AppData.h"
+#include "game/play/Game.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/windows/IWindowsManager.h"
 
@@ -10,6 +11,10 @@ namespace Client::Managers {
 void GameManager::Inject(const engine::di::Scope& scope) {
     _windowsManager = &scope.Resolve<lm::IWindowsManager>();
     _appData = &scope.Resolve<AppData>();
+}
+
+void GameManager::SaveProgress() {
+    if (_game) _game->SaveProgress();
 }
 
 void GameManager::LoadProgress(const std::function<void()>& onComplete) {
