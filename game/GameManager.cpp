@@ -6,6 +6,7 @@
 #include "engine/di/Scope.h"
 #include "engine/sdk/InAppReview.h"
 #include "game/RemoteKey.h"
+#include "game/play/Game.h"
 #include "runtime/CoroutineManager.h"
 #include "runtime/SessionManager.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -22,6 +23,10 @@ namespace review = engine::sdk::review;
 void GameManager::Inject(const engine::di::Scope& scope) {
     _windowsManager = &scope.Resolve<lm::IWindowsManager>();
     _appData = &scope.Resolve<AppData>();
+}
+
+void GameManager::SaveProgress() {
+    if (_game) _game->SaveProgress();
 }
 
 void GameManager::LoadProgress(const std::function<void()>& onComplete) {

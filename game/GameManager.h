@@ -61,6 +61,8 @@ public:
     Quillon::Game* Game() const { return _game; }
     void SetGame(Quillon::Game* game) { _game = game; }
     void DisposeGame() { _game = nullptr; }
+    // Asks the engine of the level on screen to save its snapshot (the home button).
+    void SaveProgress();
 
     // ---- start ----
     // The start routine, run and awaited by the boot: one frame, then the
