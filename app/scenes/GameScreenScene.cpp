@@ -15,11 +15,10 @@
 #include "game/AppData.h"
 #include "game/GameConstants.h"
 #include "game/GameManager.h"
+#include "game/boot/ClientLifetimeScope.h"
 #include "game/economy/ShopContainer.h"
-#include "game/level/EmbeddedPath.h"
 #include "game/screen/UIGameScreen.h"
 #include "monetisation/ads/AdsManager.h"
-#include "runtime/GameLifetimeScope.h"
 #include "runtime/NetworkConnectionChecker.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/IWindowsManager.h"
@@ -32,25 +31,6 @@ using Client::Managers::GameManager;
 
 constexpr float kWhiteHideDelay = 0.1f;
 
-// The game's root scope: the framework's registrations, then the game's.
-class GameScreenScope : public lm::GameLifetimeScope {
-protected:
-    void Configure(engine::di::ScopeBuilder& builder) override {
-        GameLifetimeScope::Configure(builder);
-        if (auto shipped = lm::EmbeddedPath::Load())
-            _embeddedPath = std::move(*shipped);
-        else
-            engine::Log::Error("[GameScreenScene] the shipped-level list is unreadable: no shipped levels");
-        builder.Instance<lm::EmbeddedPath>(_embeddedPath);
-        builder.ComponentOnNewObject<GameManager>(GameManager::kObjectName, {.dontDestroyOnLoad = true});
-        builder.Singleton<AppData>();
-        builder.Singleton<Client::ShopContainer>();
-    }
-
-private:
-    lm::EmbeddedPath _embeddedPath;
-};
-
 class GameScreenSceneState : public engine::Component {
 public:
     void Start() override {
@@ -62,7 +42,7 @@ public:
 
 private:
     void AfterConsent() {
-        auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<GameScreenScope>();
+        auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<Client::ClientLifetimeScope>();
         const engine::di::Scope& container = *scope->Container();
         _windows = &container.Resolve<lm::IWindowsManager>();
         _appData = &container.Resolve<AppData>();
