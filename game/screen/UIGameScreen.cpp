@@ -255,11 +255,10 @@ void UIGameScreen::Initialize(const std::optional<lm::ProgressManager::LevelMode
     _isLevelComplete = false;
     _setUpDone = false;
 
+    _levelMissing = !level;
     if (!level) {
-        // Nothing to play: back to the menu, as after a failed download.
+        // Nothing to play: once shown, the screen hands back to the menu.
         engine::Log::Error("Level doesn't exist! {}", levelNum);
-        if (_windowsManager) _windowsManager->CloseFast(this);
-        if (_gameManager) _gameManager->OpenMainMenu(0.0f);
         return;
     }
     engine::PlayerPrefs::Save();
@@ -440,6 +439,12 @@ void UIGameScreen::OnStartShow() {
 
 void UIGameScreen::OnShowed() {
     BaseWindowAnimatedMultiple::OnShowed();
+    if (_levelMissing) {
+        // As after a failed download: this screen closes, the menu comes back.
+        if (_windowsManager) _windowsManager->CloseFast(this);
+        if (_gameManager) _gameManager->OpenMainMenu(0.0f);
+        return;
+    }
     const bool petActive = PetManager::IsActive();
     if (!AppData::PetTutorialShowed() && petActive) {
         if (!_isFastShow) OpenPetTutorial();

@@ -96,6 +96,7 @@ public:
     GameButton* RotateButton() const { return _rotateBtn; }
     GameButton* BrushButton() const { return _changeMarketBtn; }
     Tooltip* PetTooltip() const { return _petTooltip; }
+    PetView* GetPetView() const { return _petView; }
     BoosterTutorial* GetBoosterTutorial() const { return _boosterTutorial; }
     bool IsScreenInputEnabled() const { return _inputEnabled; }
     bool IsLevelComplete() const { return _isLevelComplete; }
@@ -157,6 +158,8 @@ private:
     bool _isFastShow = false;
     bool _showSpecialPetPrompt = false;
     bool _setUpDone = false;
+    // Initialize was given no level.
+    bool _levelMissing = false;
     bool _inputEnabled = true;
     engine::RoutineHandle _petTimerCoroutine;
     engine::ConnectionSet _gameEvents;
