@@ -11,6 +11,7 @@
 #include "ui/popups/RateUsWindow.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/NoRewardsTodayWindow.h"
+#include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
 #include "ui/windows/WindowTemplates.h"
@@ -33,6 +34,7 @@ void UiTemplates::Register() {
     WindowTemplates::Register<PetEatingWindow>(&PetEatingWindow::BuildTemplate);
     WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
     WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
+    WindowTemplates::Register<NotEnoughCoinsWindow>(&NotEnoughCoinsWindow::BuildTemplate);
     WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
 }
 

@@ -39,6 +39,7 @@
 #include "ui/templates/UiTemplate.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/IWindowsManager.h"
+#include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
 
@@ -487,6 +488,8 @@ void UIGameScreen::OpenLevelEndWindow(std::int32_t reward, bool openedFast) {
 
 void UIGameScreen::OpenSettings() { engine::Log::Info("[UIGameScreen] the settings window"); }
 
-void UIGameScreen::OpenNotEnoughCoins() { engine::Log::Info("[UIGameScreen] the out-of-coins window"); }
+void UIGameScreen::OpenNotEnoughCoins() {
+    if (_windowsManager) _windowsManager->OpenWindow<lm::NotEnoughCoinsWindow>()->Initialize();
+}
 
 }  // namespace Client

@@ -119,12 +119,11 @@ private:
     void ShowBoosterTutorial(bool isHints);
     void Unsubscribe();
 
-    // The windows of the level's way out and of the top bar. The level-end
-    // window, the settings and the out-of-coins window open here; while they
-    // are not part of the program these only log what would open.
+    void OpenNotEnoughCoins();
+    // The level-end window and the settings open here; while they are not
+    // part of the program these only log what would open.
     static void OpenLevelEndWindow(std::int32_t reward, bool openedFast);
     static void OpenSettings();
-    static void OpenNotEnoughCoins();
 
     static engine::Routine PetTimerRoutine(engine::Weak<UIGameScreen> self);
 

@@ -44,6 +44,7 @@
 #include "runtime/extensions/StringExtensions.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/tools/WhiteScreen.h"
+#include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -165,9 +166,10 @@ TEST_F(GameScreen, HintAndSkipChargeOnlyWhatTheWalletHolds) {
     Start();
     SetCoins(9);
     Press(screen->HintButton());
-    EXPECT_EQ(Logged(log, "the out-of-coins window"), 1);
+    EXPECT_TRUE(h->Windows().IsOpened<lm::NotEnoughCoinsWindow>());
     EXPECT_EQ(Coins(), 9);
     EXPECT_EQ(game->HintUsed(), 0) << "no hint drawn";
+    h->Windows().CloseFast(h->Windows().TopWindow());
 
     SetCoins(30);
     Press(screen->HintButton());
