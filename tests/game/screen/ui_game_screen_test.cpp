@@ -24,6 +24,7 @@
 #include "engine/templates/TemplateRegistry.h"
 #include "game/AppData.h"
 #include "game/GameManager.h"
+#include "game/economy/BonesManager.h"
 #include "game/economy/PetManager.h"
 #include "game/pet/PetView.h"
 #include "ui/animation/SpineAnimator.h"
@@ -371,6 +372,31 @@ TEST_F(GameScreen, AHungryPetIsSadFromTheStart) {
     auto entry = screen->GetPetView()->Animator()->GetCurrent(0);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->AnimationName(), "sad");
+}
+
+TEST_F(GameScreen, TheBonesFlightFeedsThePetAndATappedBoneThanks) {
+    Open({}, 5);
+    AppData::SetPetTutorialShowed(true);
+    AppData::SetBoostersTutorialShowed(true);
+    AppData::SetFeaturesTutorialShowed(true);
+    Start();
+    game->OnClickBone.Invoke();
+    EXPECT_TRUE(screen->PetTooltip()->GetObject().ActiveSelf());
+    EXPECT_EQ(screen->PetTooltip()->Message()->text(),
+              lm::StringExtensions::Translate("game_wnd_pet_prompt_title_3"));
+
+    // The bone that feeds the pet: the pet cheers up and the counter's flight ends the find.
+    for (int i = 0; i < Client::BonesManager::BonesForFeed(); ++i) Client::BonesManager::AddBone();
+    ASSERT_FALSE(Client::PetManager::IsHungry());
+    int continued = 0;
+    game->OnAddBone.Invoke(game->Cell(0), [&] { ++continued; });
+    FrameDriver::Step();
+    auto entry = screen->GetPetView()->Animator()->GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->AnimationName(), "to_happy");
+    EXPECT_EQ(continued, 0) << "the bone is still flying";
+    FrameDriver::RunFor(3.0);
+    EXPECT_EQ(continued, 1);
 }
 
 TEST_F(GameScreen, AFastShowLeavesThePetTutorialToTheMenu) {
