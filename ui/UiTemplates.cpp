@@ -1,6 +1,7 @@
 #include "ui/UiTemplates.h"
 
 #include "engine/templates/TemplateRegistry.h"
+#include "game/screen/UIGameScreen.h"
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
 #include "monetisation/consent/GDPRWindow.h"
@@ -40,6 +41,7 @@ void UiTemplates::Register() {
     WindowTemplates::Register<NotEnoughCoinsWindow>(&NotEnoughCoinsWindow::BuildTemplate);
     WindowTemplates::Register<ShopWindow>(&ShopWindow::BuildTemplate);
     WindowTemplates::Register<Client::BonusGiftWindow>(&Client::BonusGiftWindow::BuildTemplate);
+    WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
 }
 
 }  // namespace lm
