@@ -13,7 +13,9 @@
 #include "ScriptDriver.h"
 #include "app/scenes/AudioSkeletonScene.h"
 #include "app/scenes/AdsScene.h"
+#include "app/scenes/GameScreenScene.h"
 #include "app/scenes/StoreScene.h"
+#include "app/scenes/MenuPagesScene.h"
 #include "app/scenes/ConsentScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
@@ -178,11 +180,13 @@ int main(int argc, char** argv) {
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
     app::StoreScene::Register();
+    app::MenuPagesScene::Register();
     app::ConsentScene::Register();
     lm::UiTemplates::Register();
     Client::GameTemplates::Register();
     app::WindowsScene::Register();
     app::GameWindowsScene::Register();
+    app::GameScreenScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;

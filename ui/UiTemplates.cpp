@@ -1,6 +1,7 @@
 #include "ui/UiTemplates.h"
 
 #include "engine/templates/TemplateRegistry.h"
+#include "game/screen/UIGameScreen.h"
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
 #include "monetisation/consent/GDPRWindow.h"
@@ -19,6 +20,9 @@
 #include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
+#include "ui/windows/ShopWindow.h"
+#include "ui/tabbar/TabSystem.h"
+#include "game/bonus/BonusGiftWindow.h"
 #include "ui/windows/WindowTemplates.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -29,6 +33,7 @@ void UiTemplates::Register() {
     TemplateRegistry::Register(std::string(WindowsManager::kTemplateName), &WindowsManager::BuildTemplate);
     TemplateRegistry::Register(std::string(WhiteScreen::kTemplateName), &WhiteScreen::BuildTemplate);
     TemplateRegistry::Register(std::string(GDPRWindow::kTemplateName), &GDPRWindow::BuildTemplate);
+    TemplateRegistry::Register(UI::TabSystem::kTemplateName, &UI::TabSystem::BuildTemplate);
 
     WindowTemplates::Register<OopsWindow>(&OopsWindow::BuildTemplate);
     WindowTemplates::Register<LevelLoaderWindow>(&LevelLoaderWindow::BuildTemplate);
@@ -46,6 +51,9 @@ void UiTemplates::Register() {
     WindowTemplates::Register<ConfirmEraseWindow>(&ConfirmEraseWindow::BuildTemplate);
     WindowTemplates::Register<PrivacyPoliceWindow>(&PrivacyPoliceWindow::BuildTemplate);
     WindowTemplates::Register<MoreGamesWebViewWindow>(&MoreGamesWebViewWindow::BuildTemplate);
+    WindowTemplates::Register<ShopWindow>(&ShopWindow::BuildTemplate);
+    WindowTemplates::Register<Client::BonusGiftWindow>(&Client::BonusGiftWindow::BuildTemplate);
+    WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
 }
 
 }  // namespace lm

@@ -8,7 +8,9 @@
 #include "engine/core/ProductName.h"
 #include "engine/native/Application.h"
 #include "engine/native/DeviceInfo.h"
+#include "engine/di/Scope.h"
 #include "game/AppData.h"
+#include "game/GameManager.h"
 #include "game/GameConstants.h"
 #include "game/RemoteKey.h"
 #include "monetisation/ads/AdsManager.h"
@@ -131,6 +133,10 @@ void SettingsWindow::BuildTemplate(engine::Object& root) {
     t.End();
 }
 
+void SettingsWindow::Inject(const engine::di::Scope& scope) {
+    _gameManager = scope.TryResolve<Client::Managers::GameManager>();
+}
+
 void SettingsWindow::Awake() {
     BaseWindowAnimatedPosAlpha::Awake();
     auto bind = [this](engine::Button* button, void (SettingsWindow::*action)()) {
@@ -203,7 +209,8 @@ void SettingsWindow::OnRemoveAdsClick() {
     IWindowsManager* windows = _windowsManager;
     if (!windows) return;
     if (!NetworkConnectionChecker::IsConnectionReachable()) {
-        ShowOops(&SettingsWindow::OnRemoveAdsClick, [windows] { BackToMenu(windows); });
+        engine::Weak<Client::Managers::GameManager> game(_gameManager);
+        ShowOops(&SettingsWindow::OnRemoveAdsClick, [windows, game] { BackToMenu(windows, game.Get()); });
         return;
     }
     windows->OpenWindow<LoadingWindow>()->Initialize({});
@@ -226,7 +233,8 @@ void SettingsWindow::ShowOops(void (SettingsWindow::*retry)(), std::function<voi
         std::move(onClose));
 }
 
-void SettingsWindow::BackToMenu(IWindowsManager* windows) {
+void SettingsWindow::BackToMenu(IWindowsManager* windows, Client::Managers::GameManager* gameManager) {
+    if (gameManager) gameManager->SaveProgress();
     engine::Sequence closing = windows->CloseAll(true);
     closing.OnComplete([windows] {
         if (MenuOpenerSlot()) MenuOpenerSlot()(*windows);

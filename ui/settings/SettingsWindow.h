@@ -14,21 +14,27 @@
 // The tutorial screen and the main menu are opened through the openers their
 // owners install (SetTutorialOpener, SetMenuOpener); while none is installed
 // help does nothing and the offline remove-ads path ends with every window
-// closed.
+// closed. Injected: the game manager (when the scope has one), whose level
+// in play is saved before that path closes every window.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/di/Injection.h"
 #include "ui/windows/BaseWindowAnimatedPosAlpha.h"
+
+namespace Client::Managers {
+class GameManager;
+}
 
 namespace lm {
 
 class ASwitcher;
 class SettingsButton;
 
-class SettingsWindow : public BaseWindowAnimatedPosAlpha {
+class SettingsWindow : public BaseWindowAnimatedPosAlpha, public engine::di::IInjectable {
 public:
     static constexpr std::string_view kTypeName = "SettingsWindow";
     static constexpr const char* ClassName = "SettingsWindow";
@@ -51,6 +57,7 @@ public:
     // As the about and confirm-erase windows reopen it: no action.
     static void Reopen(SettingsWindow& window);
 
+    void Inject(const engine::di::Scope& scope) override;
     void Awake() override;
 
     // The support mail: "mailto:" with the subject and the device report.
@@ -72,9 +79,9 @@ private:
     static void OpenMail();
     // The oops window: its retry repeats the step.
     void ShowOops(void (SettingsWindow::*retry)(), std::function<void()> onClose);
-    // The oops window's close after an offline remove-ads: every window
-    // closed, then the menu.
-    static void BackToMenu(IWindowsManager* windows);
+    // The oops window's close after an offline remove-ads: the level in play
+    // saved (its clock kept), every window closed, then the menu.
+    static void BackToMenu(IWindowsManager* windows, Client::Managers::GameManager* gameManager);
 
     engine::Button* _soundsButton = nullptr;
     ASwitcher* _soundsButtonSwitcher = nullptr;
@@ -97,6 +104,7 @@ private:
     engine::Object* _bottomPanel2Elements = nullptr;
 
     std::function<void()> _onClose;
+    Client::Managers::GameManager* _gameManager = nullptr;
 };
 
 }  // namespace lm
