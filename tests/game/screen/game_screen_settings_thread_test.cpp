@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <memory>
 #include <optional>
@@ -36,10 +37,11 @@ bool FilesIdle() {
     return q->PendingCount(lm::OrderTaskProvider::Files) == 0 && q->RunningCount(lm::OrderTaskProvider::Files) == 0;
 }
 
-// Frames until the file saves on the worker are done (10 s of real time at most).
-bool WaitForFiles() {
+// Frames until the condition holds (10 s of real time at most): file saves
+// run on a worker.
+bool WaitFor(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!FilesIdle()) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         FrameDriver::Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -103,12 +105,11 @@ TEST_F(GameScreenSettings, OfflineRemoveAdsCloseSavesTheLevelThenClosesEverythin
     H::Press(Top<lm::SettingsWindow>(), "Panel/Bottom2/RemoveAds");
     H::Settle();
     ASSERT_NE(Top<lm::OopsWindow>(), nullptr);
-    ASSERT_TRUE(WaitForFiles());
+    ASSERT_TRUE(WaitFor(FilesIdle));
     fs::remove(ProgressFile());
     H::Press(Top<lm::OopsWindow>(), "Panel/Close");
     H::Settle();
-    ASSERT_TRUE(WaitForFiles());
-    EXPECT_TRUE(fs::exists(ProgressFile()));
+    EXPECT_TRUE(WaitFor([this] { return fs::exists(ProgressFile()); }));
     EXPECT_FALSE(h.Windows().IsOpenedAny());
     EXPECT_EQ(menus, 1);
     EXPECT_TRUE(closedFirst);
