@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +14,35 @@ namespace engine {
 
 using Json = nlohmann::json;
 
-// Parses text; nullopt (no exception) when it is not JSON.
+// The deepest nesting of arrays and objects a text may have: far more than
+// any file of the game needs. Copying, comparing, merging and writing a value
+// recurse once per level, so deeper outside data could exhaust the stack.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
+// The deepest nesting of arrays and objects in a JSON text (brackets inside
+// strings do not count).
+inline std::size_t JsonNestingDepth(std::string_view text) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Parses text; nullopt (no exception) when it is not JSON or nests deeper than kMaxJsonDepth.
 inline std::optional<Json> ParseJson(std::string_view text) {
+    if (JsonNestingDepth(text) > kMaxJsonDepth) return std::nullopt;
     Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return std::nullopt;
     return j;

@@ -105,3 +105,20 @@ TEST(Json, NonThrowingAccess) {
     const engine::Json arr = engine::Json::array();
     EXPECT_EQ(engine::JsonGet<int>(arr, "n", 3), 3);
 }
+
+TEST(Json, TextsNestedDeeperThanTheLimitAreNotJson) {
+    auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    const auto deepest = engine::ParseJson(nested(engine::kMaxJsonDepth, '[', ']'));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(engine::Json(*deepest), *deepest);  // copied and compared
+    EXPECT_FALSE(engine::ParseJson(nested(engine::kMaxJsonDepth + 1, '[', ']')));
+    EXPECT_FALSE(engine::ParseJson("{\"a\":" + nested(100000, '[', ']') + "}"));
+    // Brackets inside texts, escaped quotes included, are no nesting.
+    const std::string text = "[\"" + nested(1000, '{', '}') + "\\\"[[[\"]";
+    EXPECT_EQ(engine::JsonNestingDepth(text), 1u);
+    const auto parsed = engine::ParseJson(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ((*parsed)[0].get<std::string>().size(), 2004u);
+}
