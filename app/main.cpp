@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "ScriptDriver.h"
+#include "app/scenes/AudioSkeletonScene.h"
+#include "app/scenes/AdsScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Display.h"
 #include "engine/core/App.h"
+#include "engine/core/NamedEnum.h"
 #include "engine/core/Object.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -28,6 +31,12 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "app/scenes/DeviceScene.h"
+#include "app/scenes/LocalisationScene.h"
+#include "services/diagnostics/DDebug.h"
+#include "services/diagnostics/MemoryToolCanvas.h"
+#include "app/scenes/WindowsScene.h"
+#include "ui/UiTemplates.h"
 
 namespace {
 
@@ -136,6 +145,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::render::DemoScene::Register();
+    app::LocalisationScene::Register();
+    app::DeviceScene::Register();
+    lm::MemoryToolCanvas::RegisterTemplate();
+    lm::DDebug::LogLevelType =
+        engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
+    app::AudioSkeletonScene::Register();
+    app::AdsScene::Register();
+    lm::UiTemplates::Register();
+    app::WindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;
@@ -160,6 +178,7 @@ int main(int argc, char** argv) {
     engine::Display::SetSize(o.width, o.height);
     Renderer::InstallServices();
     if (!o.scene.empty()) engine::SceneManager::Load(o.scene);
+    if (o.diagnostics) lm::MemoryToolCanvas::ShowOverlay();
 
     int code = o.headless ? RunHeadless(o) : RunWindow(o, *metrics);
     engine::PlayerPrefs::Save();

@@ -1,14 +1,8 @@
 #pragma once
-// Passphrase AES text: the salted format of `openssl enc -aes-256-cbc -md md5 -a`,
-// which CryptoJS's AES with a pass phrase also writes.
-//
-//   Base64( 8-byte marker ("Salted__") | 8-byte salt | AES-256-CBC ciphertext, PKCS#7 )
-//   key and IV from the pass phrase and the salt by EVP_BytesToKey with MD5, one iteration.
-//
-// This is the level-host copy: an input that is not Base64 is reported to the
-// format-error reporter (the crash-reporting layer plugs one in at start-up).
-// Pass phrases are settings held by the callers. No state besides the
-// reporter; any thread may call.
+// Passphrase AES text (data/PassphraseAes.h), the level-host copy: an input
+// that is not Base64 is reported to the format-error reporter (the
+// crash-reporting layer plugs one in at start-up). Pass phrases are settings
+// held by the callers. No state besides the reporter; any thread may call.
 
 #include <array>
 #include <cstdint>
@@ -17,34 +11,33 @@
 #include <string>
 #include <string_view>
 
+#include "data/PassphraseAes.h"
+
 namespace lm::StaticHelpers {
 
 class CryptoJsStaticHelper {
 public:
-    static constexpr std::size_t kKeySize = 32;
-    static constexpr std::size_t kIvSize = 16;
-    static constexpr std::size_t kSaltSize = 8;
+    static constexpr std::size_t kKeySize = PassphraseAes::kKeySize;
+    static constexpr std::size_t kIvSize = PassphraseAes::kIvSize;
+    static constexpr std::size_t kSaltSize = PassphraseAes::kSaltSize;
 
-    // The plain text, or the empty text on any failure (not Base64, too short,
-    // not whole blocks, bad padding as a wrong pass phrase gives). Never throws.
-    // The plain bytes are read as UTF-8; a leading byte-order mark selects
-    // UTF-8, UTF-16 or UTF-32 and is dropped; bad sequences become U+FFFD.
+    // The plain text, or the empty text on any failure (PassphraseAes::Decrypt).
     static std::string DecryptAes(std::string_view encryptedString, std::string_view passphrase);
 
-    // EVP_BytesToKey with MD5: blocks of MD5^iterations(previous block | pass phrase | salt)
-    // until 48 bytes; key = bytes 0..31, iv = bytes 32..47. An empty salt means none;
-    // fewer than one iteration counts as one.
     static void DeriveKeyAndIv(std::span<const std::uint8_t> passphrase, std::span<const std::uint8_t> salt,
                                std::int32_t iterations, std::array<std::uint8_t, kKeySize>& key,
-                               std::array<std::uint8_t, kIvSize>& iv);
+                               std::array<std::uint8_t, kIvSize>& iv) {
+        PassphraseAes::DeriveKeyAndIv(passphrase, salt, iterations, key, iv);
+    }
 
-    // The text `openssl enc -aes-256-cbc -md md5 -a` writes for the plain text:
-    // Base64 in lines of 64 characters, each ending in "\n". A random salt from
-    // the system's generator; empty text when encryption fails.
-    static std::string EncryptAes(std::string_view plain, std::string_view passphrase);
-    // The same with a given salt (as `openssl enc -S <hex>`).
+    // What the level hosts serve for the plain text (PassphraseAes::Encrypt).
+    static std::string EncryptAes(std::string_view plain, std::string_view passphrase) {
+        return PassphraseAes::Encrypt(plain, passphrase);
+    }
     static std::string EncryptAes(std::string_view plain, std::string_view passphrase,
-                                  std::span<const std::uint8_t, kSaltSize> salt);
+                                  std::span<const std::uint8_t, kSaltSize> salt) {
+        return PassphraseAes::Encrypt(plain, passphrase, salt);
+    }
 
     // Receives (message, cause) for an input that is not Base64; the cause
     // names the decoder's error, never the text or the pass phrase.

@@ -87,8 +87,7 @@ void DM::SetOrderTask(std::shared_ptr<lm::OrderTask> orderTask) { S().orderTask 
 std::string DM::PersistentPath() { return engine::AppFolders::PersistentDataPath(); }
 
 void DM::InitFolder(const std::vector<std::string>& folders) {
-    // What FileExtensions::CreateDirectoryIfNull does: the folder with its missing parents.
-    for (const auto& folder : folders) fs::create_directories(folder);
+    for (const auto& folder : folders) engine::AppFolders::CreatePrivateDirectories(folder);
 }
 
 void DM::CopyFileFromStreaming(const std::string& from, const std::string& to, bool replace, EndCallback endCallback,

@@ -50,9 +50,10 @@ public:
     // The persistent-data folder, read anew on every call.
     static std::string PersistentPath();
 
-    // Creates each folder with its missing parents unless it exists; a
-    // folder that cannot be made raises std::filesystem::filesystem_error,
-    // and the folders after it are not made.
+    // Creates each folder with its missing parents unless it exists, each
+    // folder it makes readable by the user only; a folder that cannot be
+    // made raises std::filesystem::filesystem_error, and the folders after it
+    // are not made.
     static void InitFolder(const std::vector<std::string>& folders);
 
     // Copies a streaming asset into a file, as a routine on the shared host.

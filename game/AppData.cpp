@@ -1,5 +1,6 @@
 #include "game/AppData.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "game/level/SnapshotCheck.h"
 #include "runtime/prefs/PlayerPrefsExtensions.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
+#include "ui/localization/LocalizationManager.h"
 
 namespace Client {
 namespace fs = std::filesystem;
@@ -49,7 +51,11 @@ std::string Combine(std::initializer_list<std::string_view> parts) {
 }
 
 void MakeFolder(const std::string& folder) {
-    if (!engine::AppFolders::MakePrivateDir(folder)) engine::Log::Error("[AppData] cannot create folder {}", folder);
+    try {
+        DM::InitFolder({folder});
+    } catch (const std::exception& e) {
+        engine::Log::Error("[AppData] cannot create folder {}: {}", folder, e.what());
+    }
 }
 
 void SetBoolAndSave(const char* key, bool value) {
@@ -142,12 +148,17 @@ AppData* AppData::Instance() { return g_instance; }
 
 void AppData::Inject(const engine::di::Scope& scope) { _embeddedPath = &scope.Resolve<lm::EmbeddedPath>(); }
 
-FileManager::ScriptablePaths AppData::GetScriptablePaths() { return FileManager::ScriptablePaths::Load(); }
+std::optional<FileManager::ScriptablePaths> AppData::GetScriptablePaths() {
+    return FileManager::ScriptablePaths::Load();
+}
+
+const FileManager::ScriptablePaths& AppData::Paths() const {
+    static const FileManager::ScriptablePaths defaults;
+    return _filePaths ? *_filePaths : defaults;
+}
 
 void AppData::Initialize() {
-    _filePaths = GetScriptablePaths();
-    _savesPath = Combine({engine::AppFolders::PersistentDataPath(), _filePaths.MainFolder(), _filePaths.SavesSubfolder()});
-    MakeFolder(_savesPath);
+    KolbrinAppData::Initialize();
 
     if (!Remote::FetchedAndActivated()) {
         _fetchConnection = Remote::OnFetchComplete.Connect([this](bool fetched) {
@@ -155,8 +166,9 @@ void AppData::Initialize() {
         });
     }
     InitializePaths();
-    lm::ServerProvider::InitializeDatabases(_filePaths.ServerDefaultUrls(), _filePaths.ServerApi(), "");
+    lm::ServerProvider::InitializeDatabases(Paths().ServerDefaultUrls(), Paths().ServerApi(), "");
     LoadServersData();
+    _languageConnection = lm::LocalizationManager::OnChangeLanguageEvent.Connect([this] { OnChangeLanguage(); });
 
     GameAnalytics::Current().RegisterLevelCounters([] { return PlayerLevel(); }, [] { return ClassicGamesEnded(); });
     if (!g_instance) g_instance = this;
@@ -164,21 +176,21 @@ void AppData::Initialize() {
 
 void AppData::InitializePaths() {
     _serverGroup = FileManager::ScriptablePaths::ClassicServerGroup();
-    _levelsSavePath = Combine({_savesPath, _filePaths.LevelsPath(), _serverGroup});
+    _levelsSavePath = Combine({SavesPath, Paths().LevelsPath(), _serverGroup});
     _embeddedLevelsSavePath =
-        Combine({engine::AppFolders::StreamingAssetsPath(), _filePaths.LevelsPath(), _serverGroup});
+        Combine({engine::AppFolders::StreamingAssetsPath(), Paths().LevelsPath(), _serverGroup});
     MakeFolder(_levelsSavePath);
-    _progressSavePath = Combine({_savesPath, _filePaths.ProgressSavePath()});
-    _progressSaveFilePath = Combine({_progressSavePath, _filePaths.ProgressSaveFilename()});
+    _progressSavePath = Combine({SavesPath, Paths().ProgressSavePath()});
+    _progressSaveFilePath = Combine({_progressSavePath, Paths().ProgressSaveFilename()});
     MakeFolder(_progressSavePath);
 }
 
 std::string AppData::CachedLevelPath(int levelNumber) const {
-    return Combine({_levelsSavePath, _filePaths.LevelFileName(levelNumber)});
+    return Combine({_levelsSavePath, Paths().LevelFileName(levelNumber)});
 }
 
 std::string AppData::EmbeddedLevelPath(int levelNumber) const {
-    return Combine({_embeddedLevelsSavePath, _filePaths.LevelFileName(levelNumber)});
+    return Combine({_embeddedLevelsSavePath, Paths().LevelFileName(levelNumber)});
 }
 
 std::string AppData::PercentEncodeSegment(std::string_view segment) {
@@ -198,7 +210,7 @@ std::string AppData::PercentEncodeSegment(std::string_view segment) {
 }
 
 std::string AppData::ServerLevelPath(int levelNumber, int expectedNumber) const {
-    return PercentEncodeSegment(_filePaths.ServerLevelsPath()) + "/" + PercentEncodeSegment(_serverGroup) + "/" +
+    return PercentEncodeSegment(Paths().ServerLevelsPath()) + "/" + PercentEncodeSegment(_serverGroup) + "/" +
            PercentEncodeSegment(std::to_string(expectedNumber)) + "/" +
            PercentEncodeSegment(std::to_string(levelNumber));
 }
@@ -208,14 +220,14 @@ std::map<int, std::string> AppData::ValidClassicServerGroups() {
     return groups ? groups->Groups : std::map<int, std::string>{};
 }
 
-std::string AppData::ServersFilePath() const { return Combine({_savesPath, _filePaths.ServersFileName()}); }
+std::string AppData::ServersFilePath() const { return Combine({SavesPath, Paths().ServersFileName()}); }
 
 std::string AppData::ServersRequestUrl() const {
-    const auto& hosts = _filePaths.ServerDefaultUrls();
+    const auto& hosts = Paths().ServerDefaultUrls();
     if (hosts.empty()) return std::string();
     // Base URLs end in "/" (LevelHostList).
-    return hosts.front() + PercentEncodeSegment(_filePaths.ServerApi()) + "/" +
-           PercentEncodeSegment(_filePaths.ServersPath());
+    return hosts.front() + PercentEncodeSegment(Paths().ServerApi()) + "/" +
+           PercentEncodeSegment(Paths().ServersPath());
 }
 
 std::optional<std::vector<std::string>> AppData::ReadHostList(std::string_view text) {
@@ -286,11 +298,13 @@ void AppData::LoadEmbeddedLevel(int levelNumber, OnLevelLoaded onLoaded) const {
 
 void AppData::PreloadLevel(int levelNumber, int expectedNumber, const RequestControl&,
                            std::function<void(bool)> onLoaded) const {
-    if (IsExistLevel(levelNumber)) {
+    LevelLoadPlan plan = PlanLevelLoad(levelNumber, expectedNumber, false, true);
+    if (!plan.Inputs().cachedExists && plan.Inputs().shippedListed) {
         lm::detail::InvokeCallback("AppData", onLoaded, true);
         return;
     }
-    LevelLoader::Run(PlanLevelLoad(levelNumber, expectedNumber, true, true),
+    // A cached file is read and checked: the load after the preload must find a level.
+    LevelLoader::Run(std::move(plan),
                      [onLoaded = std::move(onLoaded)](std::optional<LevelModel> level, bool saved) {
                          lm::detail::InvokeCallback("AppData", onLoaded, level.has_value() && saved);
                      });
@@ -333,7 +347,7 @@ LevelLoadPlan AppData::PlanLevelLoad(int levelNumber, int expectedNumber, bool s
     in.skipEmbedded = skipEmbedded;
     in.useHosts = useHosts;
     in.serverPath = ServerLevelPath(levelNumber, expectedNumber);
-    in.passPhrase = _filePaths.ServerPassPhrase();
+    in.passPhrase = Paths().ServerPassPhrase();
     return LevelLoadPlan(std::move(in));
 }
 
@@ -416,8 +430,10 @@ std::optional<std::pair<int, int>> AppData::ParseCoinRange(std::string_view text
     auto a = ParseDecimal(text.substr(0, comma));
     auto b = ParseDecimal(text.substr(comma + 1));
     if (!a || !b) return std::nullopt;
-    if (*b < *a) return std::pair{*b, *a};
-    return std::pair{*a, *b};
+    // A reward is never negative.
+    const int low = std::max(0, std::min(*a, *b));
+    const int high = std::max(0, std::max(*a, *b));
+    return std::pair{low, high};
 }
 
 int AppData::GetRewardForLevel(int levelsCompleted) {

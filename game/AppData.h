@@ -6,6 +6,10 @@
 // accessors over the store; every setter flushes the store unless noted.
 // The coins and lives are instance values with a visible copy.
 //
+// The app-data base finds the paths asset and makes the saves folder; the
+// paths are computed again after a successful remote fetch (when the values
+// were not fetched yet at start) and after every language change.
+//
 // Files, under the saves folder (persistent data / "LocalContainer" / "Saves"):
 //   levels/<group>/l_<N>.dat   cached level records (JSON)
 //   p/p.dat                    the in-level progress (binary record)
@@ -27,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/KolbrinAppData.h"
 #include "engine/core/Event.h"
 #include "engine/di/Injection.h"
 #include "game/loading/LevelLoadPlan.h"
@@ -55,7 +60,9 @@ struct LevelRequest {
     bool operator==(const LevelRequest&) const = default;
 };
 
-class AppData : public engine::di::IInjectable, public engine::di::IInitializable {
+class AppData : public lm::KolbrinAppData<FileManager::ScriptablePaths>,
+                public engine::di::IInjectable,
+                public engine::di::IInitializable {
 public:
     // The language enumeration's number of English.
     static constexpr int EnglishLanguage = 10;
@@ -93,19 +100,19 @@ public:
 
     void Inject(const engine::di::Scope& scope) override;
     void SetEmbeddedPath(const lm::EmbeddedPath* embeddedPath) { _embeddedPath = embeddedPath; }
-    // Loads the paths asset, creates the saves folder, computes the level and
-    // progress paths (again after every successful remote fetch when the
-    // values were not fetched yet) and gives analytics the level counters.
+    // The base's start (paths asset, saves folder), the level and progress
+    // paths, the level hosts, the language-changed subscription and the
+    // level counters for analytics.
     void Initialize() override;
 
     // ---- paths ----
-    const FileManager::ScriptablePaths& Paths() const { return _filePaths; }
+    // The paths asset; its defaults before Initialize.
+    const FileManager::ScriptablePaths& Paths() const;
     // Loads "Configs/ScriptablePaths"; throws std::runtime_error without it.
-    static FileManager::ScriptablePaths GetScriptablePaths();
+    std::optional<FileManager::ScriptablePaths> GetScriptablePaths() override;
     void InitializePaths();
-    // Runs InitializePaths; for the localisation's language-changed event.
+    // Runs InitializePaths; subscribed to the localisation's language-changed event.
     void OnChangeLanguage() { InitializePaths(); }
-    const std::string& SavesPath() const { return _savesPath; }
     const std::string& LevelsSavePath() const { return _levelsSavePath; }
     const std::string& EmbeddedLevelsSavePath() const { return _embeddedLevelsSavePath; }
     const std::string& ProgressSavePath() const { return _progressSavePath; }
@@ -153,10 +160,12 @@ public:
     void LoadLocalLevel(int levelNumber, OnLevelLoaded onLoaded, bool skipEmbedded) const;
     // The shipped copy only.
     void LoadEmbeddedLevel(int levelNumber, OnLevelLoaded onLoaded) const;
-    // Makes sure the level is on the device: true at once when IsExistLevel,
-    // else the level hosts are asked and onLoaded gets whether the checked
-    // level was saved to the cache. The request control is accepted and not
-    // passed on.
+    // Makes sure the level is on the device: true at once for a shipped
+    // level that is not cached; a cached file is read and checked first (a
+    // damaged one is removed and the level is taken as if it were not
+    // cached); else the level hosts are asked and onLoaded gets whether the
+    // checked level was saved to the cache. The request control is accepted
+    // and not passed on.
     void PreloadLevel(int levelNumber, int expectedNumber, const RequestControl& requestControl,
                       std::function<void(bool)> onLoaded) const;
     // The level hosts only, through the all-hosts queue; nothing is cached.
@@ -190,7 +199,8 @@ public:
     // amount from the remote coins_chest_new range on a gift step, else 0.
     static int GetRewardForLevel(int levelsCompleted);
     static constexpr int DefaultLevelReward = 15;
-    // "a,b" as the ordered range [min, max]; blanks around the parts allowed.
+    // "a,b" as the ordered range [min, max] with both ends at least 0;
+    // blanks around the parts allowed.
     static std::optional<std::pair<int, int>> ParseCoinRange(std::string_view text);
     static std::string GetMinutesFormat() { return "{0:D2}m {1:D2}s"; }
     static std::string GetHoursFormat() { return "{0:D2}h {1:D2}m"; }
@@ -201,7 +211,8 @@ public:
 
     // ---- settings ----
     static std::int32_t ClassicGamesEnded();
-    // Sets the count with its visible copy.
+    // Sets the count with its visible copy. Does not flush: the win's
+    // bookkeeping flushes once after all its writes.
     static void SetClassicGamesEnded(std::int32_t value);
     // The completed-level counter with its visible copy.
     static lm::ComplexPrefsInt& ClassicGamesEndedValue();
@@ -256,14 +267,13 @@ public:
 
 private:
     const lm::EmbeddedPath* _embeddedPath = nullptr;
-    FileManager::ScriptablePaths _filePaths;
-    std::string _savesPath;
     std::string _serverGroup;
     std::string _levelsSavePath;
     std::string _embeddedLevelsSavePath;
     std::string _progressSavePath;
     std::string _progressSaveFilePath;
     engine::Connection _fetchConnection;
+    engine::Connection _languageConnection;
     std::shared_ptr<ProgressWrites> _progressWrites;
     static inline std::optional<bool> _sound;
 };

@@ -11,11 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "data/IScriptablePaths.h"
 #include "engine/json/Json.h"
 
 namespace Client::FileManager {
 
-class ScriptablePaths {
+class ScriptablePaths : public lm::IScriptablePaths {
 public:
     static constexpr const char* kResourceName = "Configs/ScriptablePaths";
     // The group used when the remote table names none that is usable.
@@ -42,9 +43,9 @@ public:
     const std::string& ProgressSaveFilename() const { return _progressSaveFilename; }
     const std::string& ServerPassPhrase() const { return _serverPassPhrase; }
 
-    std::string MainFolder() const { return "LocalContainer"; }
-    std::string SavesSubfolder() const { return "Saves"; }
-    const std::string& DanvikGoogleUrl() const { return _danvikGoogleUrl; }
+    std::string MainFolder() const override { return "LocalContainer"; }
+    std::string SavesSubfolder() const override { return "Saves"; }
+    std::string DanvikGoogleUrl() const override { return _danvikGoogleUrl; }
 
     // The level-server group of the current language, from the remote table
     // (AppData::ValidClassicServerGroups). Needs remote configuration started.

@@ -40,7 +40,7 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DLM_FUZZ=ON -DLM_TESTS=OFF "${launcher[@]}" >/dev/null
+  -DLM_FUZZ=ON -DLM_TESTS=OFF -DLM_HEADER_CHECK=OFF "${launcher[@]}" >/dev/null
 build_targets=()
 for name in "${targets[@]}"; do build_targets+=("fuzz_$name"); done
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${build_targets[@]}"

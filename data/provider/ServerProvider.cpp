@@ -1,9 +1,9 @@
 #include "data/provider/ServerProvider.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 
+#include "data/provider/HttpDateTime.h"
 #include "data/provider/TextEncoding.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -70,16 +70,6 @@ void Fill(ServerProvider::ServerRequestResult& out, net::HttpResponse& r, bool i
 std::int32_t Code(const net::HttpResponse& r) { return static_cast<std::int32_t>(r.status); }
 std::int64_t Size(const net::HttpResponse& r) { return static_cast<std::int64_t>(r.body.size()); }
 }  // namespace
-
-std::optional<DateTime> ServerProvider::LastModifiedTime(const net::HttpResponse& response) {
-    const auto d = response.LastModified();
-    if (!d) return std::nullopt;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d->time.time_since_epoch()).count();
-    DateTime t = DateTime::FromUnixMilliseconds(ms);
-    // A time given without a zone counts as local time.
-    if (!d->hasZone) t = DateTime(t.Ticks(), DateTimeKind::Local).ToUniversalTime();
-    return t;
-}
 
 // ---- Host list
 
@@ -276,7 +266,7 @@ engine::Routine ServerProvider::SendHeadRequestCoroutine(std::string url, std::i
     const net::HttpResponse& response = transfer.Response();
     Performance::StopNetworkMetric(url, Code(response), Size(response));
     if (response.error != net::HttpError::None || response.status < 200 || response.status >= 400) co_return;
-    if (auto date = LastModifiedTime(response)) *out = *date;
+    if (auto date = response.LastModified()) *out = detail::ToUtcDateTime(*date);
 }
 
 // ---- Blocking form
@@ -300,7 +290,7 @@ ServerProvider::ServerRequestResult ServerProvider::SendRequestWithoutCoroutine(
         const bool aborted = r.error == net::HttpError::Aborted;
         Performance::StopNetworkMetric(url, aborted ? 0 : Code(r), aborted ? 0 : Size(r));
         if (r.error == net::HttpError::None && r.status >= 200 && r.status < 400)
-            if (auto date = LastModifiedTime(r)) serverTime = *date;
+            if (auto date = r.LastModified()) serverTime = detail::ToUtcDateTime(*date);
         if (requestControl->LastModifiedSaved() >= serverTime) {
             detail::InvokeCallback(kWho, endCallback, result);
             return result;

@@ -29,10 +29,6 @@
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 
-namespace engine::net {
-struct HttpResponse;
-}
-
 namespace lm {
 
 class ServerProvider : public ILoadBytesSerializeProvider,
@@ -67,10 +63,6 @@ public:
     // The URL of a host-relative path on one host: prefix (and, for text, the
     // postfix) joined to the path, resolved against the host.
     static std::optional<std::string> HostUrl(const std::string& host, const std::string& path, bool isText);
-
-    // The answer's "Last-Modified" as a UTC date (a date given without a zone
-    // counts as local time); nullopt when there is none or it is not a date.
-    static std::optional<DateTime> LastModifiedTime(const engine::net::HttpResponse& response);
 
     // ---- Loads; the path-only forms GET the full URL with default parameters.
     // Text: the body, or the empty text on any failure.

@@ -23,6 +23,8 @@ std::string UsageText() {
            "  --config FILE       JSON object whose members override configuration assets\n"
            "  --size WxH          window size, or the headless drawing size (default 540x960)\n"
            "  --scene NAME        load a registered scene at start (Demo: the drawing demo)\n"
+           "  --diagnostics       show the frame-rate readout and the memory overlay\n"
+           "  --debug-log LEVEL   debug log lines at LEVEL: debug, warning, error or none (default)\n"
            "  --help              this text\n";
 }
 
@@ -57,6 +59,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.scriptFile)) return fail("--script needs a file");
         } else if (a == "--scene") {
             if (!value(o.scene)) return fail("--scene needs a scene name");
+        } else if (a == "--diagnostics") {
+            o.diagnostics = true;
+        } else if (a == "--debug-log") {
+            if (!value(v) || (v != "debug" && v != "warning" && v != "error" && v != "none"))
+                return fail("--debug-log needs debug, warning, error or none");
+            o.debugLog = v;
         } else if (a == "--size") {
             auto x = std::string::npos;
             if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||

@@ -18,6 +18,8 @@ struct Options {
     std::string scriptFile;
     std::string scene;  // a registered scene to load at start (none: an empty screen)
     std::string deepLink;  // a positional "lettermaze://..." argument
+    bool diagnostics = false;  // the frame-rate readout and the memory overlay over every screen
+    std::string debugLog;      // the debug logger's level: "debug", "warning", "error", "none"; empty: none
     int width = 540;
     int height = 960;
     bool help = false;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name) : _name(std::move(name)) {}
+
 Scene::~Scene() {
     while (!_roots.empty()) _roots.pop_back();
 }

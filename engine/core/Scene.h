@@ -16,7 +16,8 @@ class Object;
 
 class Scene {
 public:
-    explicit Scene(std::string name) : _name(std::move(name)) {}
+    // Out of line: the roots' deleter needs the whole Object.
+    explicit Scene(std::string name);
     ~Scene();
     const std::string& Name() const { return _name; }
     std::vector<Object*> Roots() const;

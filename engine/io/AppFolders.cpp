@@ -1,10 +1,8 @@
 #include "engine/io/AppFolders.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -37,18 +35,26 @@ std::string AppFolders::ProgramDir() {
     return exe.parent_path().string();
 }
 
-bool AppFolders::MakePrivateDir(const std::string& path) {
-    std::error_code ec;
-    fs::path p(path);
-    if (!fs::exists(p, ec)) {
-        fs::create_directories(p, ec);
-        if (ec) {
-            Log::Error("[AppFolders] cannot create '{}': {}", path, ec.message());
-            return false;
-        }
-        ::chmod(p.c_str(), S_IRWXU);
+void AppFolders::CreatePrivateDirectories(const std::string& path) {
+    fs::path made;
+    for (const auto& part : fs::path(path)) {
+        made /= part;
+        if (part.empty() || fs::is_directory(made)) continue;
+        fs::create_directory(made);
+        fs::permissions(made, fs::perms::owner_all, fs::perm_options::replace);
     }
-    return fs::is_directory(p, ec);
+    if (!fs::is_directory(made))
+        throw fs::filesystem_error("not a folder", made, std::make_error_code(std::errc::not_a_directory));
+}
+
+bool AppFolders::MakePrivateDir(const std::string& path) {
+    try {
+        CreatePrivateDirectories(path);
+        return true;
+    } catch (const fs::filesystem_error& e) {
+        Log::Error("[AppFolders] cannot create '{}': {}", path, e.code().message());
+        return false;
+    }
 }
 
 bool AppFolders::Configure(const std::string& dataDir, const std::string& assetsDir) {

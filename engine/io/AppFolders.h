@@ -22,7 +22,12 @@ public:
     static const std::string& AssetsPath();
     static std::string ResourcesPath();         // <assets>/Resources
     static std::string StreamingAssetsPath();   // <assets>/StreamingAssets
-    // Creates a folder (with parents) readable by the user only; true when it exists afterwards.
+    // Creates a folder with its missing parents, each one it makes readable by
+    // the user only; folders that exist keep their permissions. Throws
+    // std::filesystem::filesystem_error when one cannot be made.
+    static void CreatePrivateDirectories(const std::string& path);
+    // The same without throwing: false, with a log line, when the folder
+    // does not exist afterwards.
     static bool MakePrivateDir(const std::string& path);
 };
 

@@ -33,7 +33,7 @@ float Finite(const Json& obj, const char* key, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
-bool ParseShape(const Json& j, DrawnShape& s, const std::string& where) {
+bool ParseShape(const Json& j, DrawnShape& s, float scale, const std::string& where) {
     s.part = JsonGet<std::string>(j, "part", "");
     if (s.part.empty()) {
         Log::Error("[Skeleton] {}: a shape without a part name is skipped", where);
@@ -46,10 +46,11 @@ bool ParseShape(const Json& j, DrawnShape& s, const std::string& where) {
     }
     s.bone = JsonGet<std::string>(j, "bone", "");
     s.skin = JsonGet<std::string>(j, "skin", "");
-    s.x = Finite(j, "x", 0);
-    s.y = Finite(j, "y", 0);
-    s.w = std::max(0.0f, Finite(j, "w", 0));
-    s.h = std::max(0.0f, Finite(j, "h", s.w));
+    s.x = Finite(j, "x", 0) * scale;
+    s.y = Finite(j, "y", 0) * scale;
+    const float w = std::max(0.0f, Finite(j, "w", 0));
+    s.w = w * scale;
+    s.h = std::max(0.0f, Finite(j, "h", w)) * scale;
     s.rotation = Finite(j, "rotation", 0);
     const std::string color = JsonGet<std::string>(j, "color", "#ffffff");
     if (!ParseColor(color, s.rgba)) {
@@ -59,12 +60,12 @@ bool ParseShape(const Json& j, DrawnShape& s, const std::string& where) {
     return true;
 }
 
-std::vector<DrawnShape> ParseShapes(const Json& list, const std::string& where) {
+std::vector<DrawnShape> ParseShapes(const Json& list, float scale, const std::string& where) {
     std::vector<DrawnShape> out;
     if (!list.is_array()) return out;
     for (const auto& j : list) {
         DrawnShape s;
-        if (j.is_object() && ParseShape(j, s, where)) out.push_back(std::move(s));
+        if (j.is_object() && ParseShape(j, s, scale, where)) out.push_back(std::move(s));
     }
     return out;
 }
@@ -81,6 +82,11 @@ std::unique_ptr<ShapeSkeleton> ShapeSkeleton::FromJson(const Json& data, const s
         Log::Error("[Skeleton] '{}' is not a skeleton description", name);
         return nullptr;
     }
+    float scale = Finite(data, "scale", 1);
+    if (scale <= 0) {
+        Log::Error("[Skeleton] {}: scale {} is not above 0; 1 is used", name, scale);
+        scale = 1;
+    }
     std::vector<Bone> bones;
     if (auto it = data.find("bones"); it != data.end() && it->is_array()) {
         for (const auto& j : *it) {
@@ -90,8 +96,8 @@ std::unique_ptr<ShapeSkeleton> ShapeSkeleton::FromJson(const Json& data, const s
                 Log::Error("[Skeleton] {}: a bone without a name is skipped", name);
                 continue;
             }
-            b.x = b.setupX = Finite(j, "x", 0);
-            b.y = b.setupY = Finite(j, "y", 0);
+            b.x = b.setupX = Finite(j, "x", 0) * scale;
+            b.y = b.setupY = Finite(j, "y", 0) * scale;
             bones.push_back(b);
         }
     }
@@ -100,7 +106,7 @@ std::unique_ptr<ShapeSkeleton> ShapeSkeleton::FromJson(const Json& data, const s
         for (const auto& j : *it)
             if (j.is_string()) skins.push_back(j.get<std::string>());
     std::vector<DrawnShape> setup;
-    if (auto it = data.find("setup"); it != data.end()) setup = ParseShapes(*it, name + " setup");
+    if (auto it = data.find("setup"); it != data.end()) setup = ParseShapes(*it, scale, name + " setup");
 
     std::vector<AnimationInfo> infos;
     std::vector<Clip> clips;
@@ -117,7 +123,19 @@ std::unique_ptr<ShapeSkeleton> ShapeSkeleton::FromJson(const Json& data, const s
                     Frame frame;
                     frame.time = std::max(0.0f, Finite(fj, "time", 0));
                     if (auto s = fj.find("shapes"); s != fj.end())
-                        frame.shapes = ParseShapes(*s, name + " " + clip.name);
+                        frame.shapes = ParseShapes(*s, scale, name + " " + clip.name);
+                    if (auto b = fj.find("bones"); b != fj.end() && b->is_array()) {
+                        for (const auto& bj : *b) {
+                            BoneOffset off{JsonGet<std::string>(bj, "name", ""), Finite(bj, "x", 0) * scale,
+                                           Finite(bj, "y", 0) * scale};
+                            if (off.bone.empty()) {
+                                Log::Error("[Skeleton] {} {}: a bone move without a bone name is skipped", name,
+                                           clip.name);
+                                continue;
+                            }
+                            frame.bones.push_back(std::move(off));
+                        }
+                    }
                     clip.frames.push_back(std::move(frame));
                 }
             }
@@ -144,7 +162,7 @@ ShapeSkeleton::ShapeSkeleton(std::vector<AnimationInfo> animations, std::vector<
 void ShapeSkeleton::SetSlotsToSetupPose() { Compose({}); }
 
 void ShapeSkeleton::Apply() {
-    std::vector<const DrawnShape*> layers;
+    std::vector<const Frame*> frames;
     for (int track = 0; track < _state.TrackCount(); ++track) {
         auto entry = _state.GetCurrent(track);
         if (!entry || entry->IsEmptyAnimation() || entry->Delay() > 0.0f) continue;
@@ -155,13 +173,12 @@ void ShapeSkeleton::Apply() {
         const Frame* frame = nullptr;
         for (const auto& f : clip->frames)
             if (f.time <= t) frame = &f;
-        if (!frame) continue;
-        for (const auto& s : frame->shapes) layers.push_back(&s);
+        if (frame) frames.push_back(frame);
     }
-    Compose(layers);
+    Compose(frames);
 }
 
-void ShapeSkeleton::Compose(const std::vector<const DrawnShape*>& layers) {
+void ShapeSkeleton::Compose(const std::vector<const Frame*>& frames) {
     std::vector<DrawnShape> pose;
     auto put = [&](const DrawnShape& s) {
         if (!s.skin.empty() && s.skin != _skin) return;
@@ -172,15 +189,25 @@ void ShapeSkeleton::Compose(const std::vector<const DrawnShape*>& layers) {
             pose.push_back(s);
     };
     for (const auto& s : _setup) put(s);
-    for (const DrawnShape* s : layers) put(*s);
+    for (const Frame* f : frames)
+        for (const auto& s : f->shapes) put(s);
     for (auto& s : pose) {
         if (s.bone.empty()) continue;
         if (const Bone* b = FindBone(s.bone)) {
             s.x += b->x;
             s.y += b->y;
         }
+        for (const Frame* f : frames)
+            for (const auto& off : f->bones)
+                if (off.bone == s.bone) {
+                    s.x += off.x;
+                    s.y += off.y;
+                }
     }
-    _pose = std::move(pose);
+    if (pose != _pose) {
+        _pose = std::move(pose);
+        ++_poseVersion;
+    }
 }
 
 }  // namespace engine::media

@@ -5,6 +5,7 @@
 // SkeletonAnimationBase keeps the data and the timing shared by every back
 // end: the desktop ShapeSkeleton and the test fake.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,8 @@ public:
 
     virtual void Update(float delta) = 0;  // advances the animation state
     virtual void Apply() = 0;              // poses the skeleton from the state
+    // Goes up whenever what a drawing of the pose shows changes (0 for skeletons that are not drawn).
+    virtual std::uint64_t PoseVersion() const { return 0; }
 };
 
 class SkeletonAnimationBase : public ISkeletonAnimation {

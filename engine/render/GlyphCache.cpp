@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/render/TextureLedger.h"
 #include "engine/text/FontFace.h"
 #include "engine/text/FontLibrary.h"
 
@@ -15,7 +16,7 @@ GlyphCache::~GlyphCache() { Clear(); }
 
 void GlyphCache::Clear() {
     for (auto& [k, e] : _entries)
-        if (e.glyph.texture) SDL_DestroyTexture(e.glyph.texture);
+        TextureLedger::Destroy(e.glyph.texture);
     _entries.clear();
     _ages.clear();
 }
@@ -33,7 +34,7 @@ const GlyphTexture* GlyphCache::Run(text::FontFace* face, int pixels, const std:
     }
     if (_entries.size() >= kCapacity) {
         auto oldest = _entries.find(_ages.back());
-        if (oldest->second.glyph.texture) SDL_DestroyTexture(oldest->second.glyph.texture);
+        TextureLedger::Destroy(oldest->second.glyph.texture);
         _entries.erase(oldest);
         _ages.pop_back();
     }
@@ -71,7 +72,7 @@ const GlyphTexture* GlyphCache::Run(text::FontFace* face, int pixels, const std:
                     g.inkTop = t;
                     g.inkRight = r;
                     g.inkBottom = b;
-                    g.texture = SDL_CreateTextureFromSurface(_renderer, argb);
+                    g.texture = TextureLedger::CreateFromSurface(_renderer, argb);
                     if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
                 }
                 SDL_FreeSurface(argb);

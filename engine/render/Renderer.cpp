@@ -19,9 +19,13 @@
 #include "engine/core/Log.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/Resources.h"
+#include "engine/media/ShapeSkeleton.h"
+#include "engine/media/SkeletonGraphic.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/ShapeMesh.h"
+#include "engine/render/SkeletonMesh.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextureLedger.h"
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontFace.h"
 #include "engine/text/FontLibrary.h"
@@ -97,13 +101,16 @@ struct Renderer::Impl {
 
     void Release() {
         glyphs.reset();
-        for (auto& [n, t] : textures)
-            if (t) SDL_DestroyTexture(t);
-        textures.clear();
+        DropPictures();
         if (sdl) SDL_DestroyRenderer(sdl);
         sdl = nullptr;
         if (surface) SDL_FreeSurface(surface);
         surface = nullptr;
+    }
+
+    void DropPictures() {
+        for (auto& [n, t] : textures) TextureLedger::Destroy(t);
+        textures.clear();
     }
 
     bool MakeSurface(int w, int h) {
@@ -183,7 +190,7 @@ struct Renderer::Impl {
         if (Resources::IsValidName(name)) {
             const std::string path = AppFolders::ResourcesPath() + "/" + name + ".png";
             if (SDL_Surface* s = IMG_Load(path.c_str())) {
-                tex = SDL_CreateTextureFromSurface(sdl, s);
+                tex = TextureLedger::CreateFromSurface(sdl, s);
                 SDL_FreeSurface(s);
                 if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             } else {
@@ -369,6 +376,11 @@ struct Renderer::Impl {
             DrawImage(item, *img, ppu, color);
         } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
             DrawRaw(item, *raw, ppu, color);
+        } else if (auto* sk = dynamic_cast<media::SkeletonGraphic*>(item.graphic)) {
+            // Only a drawn skeleton has a pose to show; others draw nothing.
+            if (auto* shapes = dynamic_cast<const media::ShapeSkeleton*>(sk->Skeleton()))
+                Submit(PoseMesh(shapes->Pose(), media::SkeletonGraphic::kUnitsPerSkeletonUnit, color, ppu),
+                       item.localToWorld, nullptr);
         } else {
             Mesh m;
             AddConvex(m, RectOutline(rect), rect.center(), color, RectFeather(item.localToWorld, ppu));
@@ -411,8 +423,15 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
-Renderer::~Renderer() = default;
+namespace {
+std::vector<Renderer*>& Live() {
+    static std::vector<Renderer*> live;
+    return live;
+}
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) { Live().push_back(this); }
+Renderer::~Renderer() { std::erase(Live(), this); }
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     auto impl = std::make_unique<Impl>();
@@ -509,5 +528,15 @@ bool Renderer::Screenshot(const std::string& path) {
 }
 
 std::uint64_t Renderer::FramesDrawn() const { return _impl->frames; }
+
+void Renderer::DropCaches() {
+    _impl->DropPictures();
+    if (_impl->glyphs) _impl->glyphs->Clear();
+    _impl->invalid = true;
+}
+
+void Renderer::DropAllCaches() {
+    for (Renderer* r : Live()) r->DropCaches();
+}
 
 }  // namespace engine::render

@@ -74,6 +74,12 @@ public:
     // Frames drawn so far (RenderFrame calls).
     std::uint64_t FramesDrawn() const;
 
+    // Drops the cached pictures and glyphs; they are made again when next
+    // drawn, and the next RenderIfChanged draws.
+    void DropCaches();
+    // DropCaches on every live renderer.
+    static void DropAllCaches();
+
 private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);

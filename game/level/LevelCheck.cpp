@@ -58,6 +58,9 @@ CheckResult CheckWord(const Level& level, const std::vector<char32_t>& upperGrid
 CheckResult LevelCheck::Check(const Level& level) {
     if (level.matrix.empty() || level.matrix.front().empty()) return CheckResult::Fail("the grid is empty");
     const std::size_t sizeX = level.matrix.front().size();
+    if (sizeX > kMaxSide || level.matrix.size() > kMaxSide)
+        return CheckResult::Fail(fmt::format("the {} x {} grid is larger than {} x {}", sizeX, level.matrix.size(),
+                                             kMaxSide, kMaxSide));
     // The grid's letters upper-cased, row-major.
     std::vector<char32_t> upperGrid;
     upperGrid.reserve(sizeX * level.matrix.size());
@@ -76,6 +79,9 @@ CheckResult LevelCheck::Check(const Level& level) {
         return CheckResult::Fail(fmt::format("{} words, {} questions and {} cell lists", level.words.size(),
                                              level.questions.size(), level.indices.size()));
     if (level.words.empty()) return CheckResult::Fail("the level has no words");
+    if (level.words.size() > upperGrid.size())
+        return CheckResult::Fail(
+            fmt::format("{} words for the {} cells of the grid", level.words.size(), upperGrid.size()));
     for (std::size_t i = 0; i < level.words.size(); ++i) {
         if (auto result = CheckWord(level, upperGrid, i); !result) return result;
     }

@@ -14,11 +14,11 @@ public:
     void Save() override;
     std::int32_t Load(std::int32_t defaultValue) override;
 
-    // Integer results wrap at the 32-bit range.
+    // Results beyond the 32-bit range stop at its nearest end.
     void Add(std::int32_t delta, bool changeVisible);
     void Multiply(std::int32_t mult, bool changeVisible);
-    // In single precision, truncated toward zero; a product outside the 32-bit
-    // range stops at its nearest end (NaN gives 0).
+    // In single precision, truncated toward zero; a product that is not a
+    // number gives 0.
     void Multiply(float mult, bool changeVisible);
     // Adds 1 and moves the visible value too.
     ComplexPrefsInt& operator++();

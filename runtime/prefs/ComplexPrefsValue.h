@@ -65,6 +65,10 @@ public:
 protected:
     // The real value as it is, for the kinds' Save.
     const T& RealValue() const { return _value; }
+    // Replaces the real value only, for a kind that settles it in its own
+    // constructor: nothing is saved or raised, and a first read still loads
+    // over it.
+    void SetRealValue(T value) { _value = std::move(value); }
 
 private:
     void EnsureLoaded() {

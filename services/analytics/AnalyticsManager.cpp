@@ -357,22 +357,32 @@ void AnalyticsManager::Send(EventParams record, const std::shared_ptr<OnceMark>&
     AnalyticsTools::ValidateParametersLength(parameters, PARAMETER_MAX_LENGTH);
     if (!record.IsIgnoreDefaultParams) AddEvaluated(parameters, S().defaults);
 
-    IAnalyticsPlatform::TakenCallback taken;
-    if (once) {
-        const std::uint64_t generation = R().generation.load();
-        taken = [once, generation] {
-            if (once->done || generation != R().generation.load()) return;
-            once->done = true;
-            PlayerPrefs::SetInt(once->key, 1);
-            if (once->flush) PlayerPrefs::Save();
-            S().pendingOnce.erase(once->key);
-        };
-    }
-    auto adapters = S().adapters;
+    // The adapters of the mask, in map order.
+    std::vector<std::shared_ptr<IAnalyticsPlatform>> targets;
     for (auto flag : kAnalyticPlatformsOrder) {
         if (!HasFlag(record.AnalyticsEnum, flag)) continue;
-        for (auto& [f, adapter] : adapters)
-            if (f == flag) adapter->LogEvent(record.EventName, parameters, taken);
+        for (auto& [f, adapter] : S().adapters)
+            if (f == flag) targets.push_back(adapter);
+    }
+    // A once-only event is marked when the last of its adapters has taken
+    // it: one that still holds it when the run ends sends it next run.
+    std::shared_ptr<std::vector<bool>> takenBy;
+    if (once) takenBy = std::make_shared<std::vector<bool>>(targets.size(), false);
+    const std::uint64_t generation = R().generation.load();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        IAnalyticsPlatform::TakenCallback taken;
+        if (once) {
+            taken = [once, takenBy, i, generation] {
+                if (once->done || generation != R().generation.load()) return;
+                (*takenBy)[i] = true;
+                if (std::find(takenBy->begin(), takenBy->end(), false) != takenBy->end()) return;
+                once->done = true;
+                PlayerPrefs::SetInt(once->key, 1);
+                if (once->flush) PlayerPrefs::Save();
+                S().pendingOnce.erase(once->key);
+            };
+        }
+        targets[i]->LogEvent(record.EventName, parameters, std::move(taken));
     }
 }
 
@@ -470,10 +480,11 @@ void AnalyticsManager::SendBannerImpressionTracked(const std::shared_ptr<AdInfo>
 void AnalyticsManager::TrackImpression(AdType adType, const std::shared_ptr<AdInfo>& adInfo,
                                        const std::string& placement) {
     if (!adInfo) return;
+    // In the caller's record, which later holders read too.
+    if (adInfo->Revenue() < 0.0) adInfo->SetRevenue(0.0);
     // Possibly an ad network's thread: take a copy of the record here and do
     // everything else on the main thread.
     auto record = std::make_shared<AdInfo>(*adInfo);
-    if (record->Revenue() < 0.0) record->SetRevenue(0.0);
     const std::uint64_t generation = R().generation.load();
     engine::MainThreadQueue::Post([adType, record, placement, generation] {
         if (generation != R().generation.load()) return;

@@ -131,9 +131,9 @@ public:
     static void LogEvent(const std::string& eventKey, AnalyticsParams parameters, AnalyticPlatforms analyticsEnum,
                          bool ignoreDefaults);
 
-    // Once per install under prefsKey: the key is stored (int 1) when a ready
-    // service has taken the event; until then the event is not logged again
-    // in this run, and a later run logs it again.
+    // Once per install under prefsKey: the key is stored (int 1) when every
+    // service of the mask has taken the event from its adapter; until then the
+    // event is not logged again in this run, and a later run logs it again.
     static void LogOnce(const std::string& eventKey);
     static void LogOnce(const std::string& prefsKey, const std::string& eventKey);
     static void LogOnce(const std::string& prefsKey, const std::string& eventKey, AnalyticsParams parameters);

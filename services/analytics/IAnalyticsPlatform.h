@@ -4,8 +4,8 @@
 // An adapter whose service is not ready yet holds what it is given (up to
 // HeldCalls::kCapacity calls) and sends it, in order, once the service is
 // ready. LogEvent calls onTaken when the event has been handed to a ready
-// service (never for an event the service does not take), which is when the
-// hub marks a once-only event as sent.
+// service (never for an event the service does not take); the hub marks a
+// once-only event as sent when every adapter of its mask has taken it.
 
 #include <functional>
 #include <string>

@@ -5,7 +5,9 @@
 // file provider.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 
 #include "data/CryptoJsStaticHelper.h"
@@ -51,7 +53,10 @@ TEST(DMEndToEnd, ALevelFetchedFromTheHostsIsDecryptedSavedAndLoadedAgain) {
     const LevelModel level = BigLevel();
     const std::string plain = level.ToJsonText();
     ASSERT_GT(plain.size(), 1500u);
-    const std::string encrypted = CryptoJsStaticHelper::EncryptAes(plain, kPassPhrase);
+    // A fixed salt keeps the wrong pass phrase's outcome fixed: with a random
+    // one, about one text in 256 would still end in padding that checks out.
+    constexpr std::array<std::uint8_t, 8> kSalt = {0x3c, 0x91, 0x07, 0xe2, 0x5a, 0x4d, 0xb8, 0x16};
+    const std::string encrypted = CryptoJsStaticHelper::EncryptAes(plain, kPassPhrase, kSalt);
     ASSERT_FALSE(encrypted.empty());
 
     lmtest::LoopbackHttp host;
@@ -86,7 +91,9 @@ TEST(DMEndToEnd, ALevelFetchedFromTheHostsIsDecryptedSavedAndLoadedAgain) {
     auto decrypted = LevelModel::FromJsonText(CryptoJsStaticHelper::DecryptAes(*answers[0], kPassPhrase));
     ASSERT_TRUE(decrypted);
     EXPECT_EQ(*decrypted, level);
-    EXPECT_EQ(CryptoJsStaticHelper::DecryptAes(*answers[0], "wrong-pass-phrase"), "");
+    const std::string wrong = CryptoJsStaticHelper::DecryptAes(*answers[0], "wrong-pass-phrase");
+    EXPECT_EQ(wrong, "");
+    EXPECT_FALSE(LevelModel::FromJsonText(wrong));
 
     std::optional<bool> saved;
     queue.GetOrderTaskBuilder<LevelModel>(OrderTaskProvider::Files, OrderTaskResultDataType::Json, file, 0)

@@ -62,6 +62,15 @@ TEST(DM, InitFolderMakesParentsAndStopsAtTheFirstFolderItCannotMake) {
     DM::InitFolder({root + "/a/b/c", root + "/a/b/c", root + "/d"});
     EXPECT_TRUE(fs::is_directory(root + "/a/b/c"));
     EXPECT_TRUE(fs::is_directory(root + "/d"));
+    // Every folder it made is the user's alone; one that was there keeps its permissions.
+    for (const char* made : {"/a", "/a/b", "/a/b/c", "/d"})
+        EXPECT_EQ(fs::status(root + made).permissions(), fs::perms::owner_all) << made;
+    fs::create_directory(root + "/shared");
+    fs::permissions(root + "/shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    DM::InitFolder({root + "/shared/own"});
+    EXPECT_EQ(fs::status(root + "/shared").permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(fs::status(root + "/shared/own").permissions(), fs::perms::owner_all);
     lmtest::WriteFile(root + "/file", "x");
     EXPECT_THROW(DM::InitFolder({root + "/file/sub", root + "/after"}), fs::filesystem_error);
     EXPECT_FALSE(fs::exists(root + "/after"));

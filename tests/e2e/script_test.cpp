@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,32 +12,16 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "support/ProgramRun.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string err;
-};
+using lmtest::PngPixel;
+using Result = lmtest::ScriptResult;
 
 Result RunScript(const lmtest::TempDir& dir, const std::string& script, const std::string& options = "--scene Demo") {
-    lmtest::WriteFile(dir / "s.txt", script);
-    const std::string cmd = std::string(LM_BINARY_DIR) + "/lettermaze --headless --data-dir " + (dir / "d") +
-                            " --script " + (dir / "s.txt") + " " + options + " >/dev/null 2>" + (dir / "err.txt");
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lmtest::ReadFile(dir / "err.txt")};
-}
-
-// The colour of a pixel of a PNG file: r, g, b.
-std::array<int, 3> PngPixel(const std::string& path, int x, int y) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return {-1, -1, -1};
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    const Uint32 v = static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x];
-    SDL_FreeSurface(argb);
-    return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+    return lmtest::RunHeadlessScript(dir, script, options);
 }
 
 // The array member of a dumped object, or an empty array.
@@ -107,10 +89,10 @@ TEST(Script, TapsTheDemoButtonAndChecksWhatItDid) {
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(std::filesystem::exists(shot));
     // 540 x 960 pixels: half a canvas unit each. The toast is up, the button green.
-    const auto toast = PngPixel(shot, 270 - 140, 480 + 430);  // left of its text
+    const auto toast = lmtest::PngPixel(shot, 270 - 140, 480 + 430);  // left of its text
     EXPECT_LT(toast[0], 90);
     EXPECT_LT(toast[2], 100);
-    const auto button = PngPixel(shot, 270 - 110, 480 + 280);  // left of its label
+    const auto button = lmtest::PngPixel(shot, 270 - 110, 480 + 280);  // left of its label
     EXPECT_GT(button[1], button[0] + 60) << "green";
 
     // The same script gives the same picture.

@@ -15,6 +15,17 @@ TEST(Options, AcceptsTheDocumentedForms) {
     EXPECT_EQ(r.options->configFile, "c.json");
     EXPECT_EQ(r.options->scene, "Demo");
     EXPECT_EQ(r.options->deepLink, "lettermaze://notification?key=x");
+    EXPECT_FALSE(r.options->diagnostics);
+    EXPECT_EQ(r.options->debugLog, "");
+}
+
+TEST(Options, TakesTheDiagnosticsAndTheDebugLogLevel) {
+    for (const char* level : {"debug", "warning", "error", "none"}) {
+        auto r = ParseOptions({"--diagnostics", "--debug-log", level});
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_TRUE(r.options->diagnostics);
+        EXPECT_EQ(r.options->debugLog, level);
+    }
 }
 
 TEST(Options, RejectsBadInput) {
@@ -32,6 +43,10 @@ TEST(Options, RejectsBadInput) {
         {"--script", "f.txt"},          // needs --headless
         {"--data-dir"},
         {"--scene"},
+        {"--debug-log"},
+        {"--debug-log", "verbose"},
+        {"--debug-log", "Debug"},
+        {"--debug-log", ""},
     };
     for (const auto& args : bad) {
         auto r = ParseOptions(args);

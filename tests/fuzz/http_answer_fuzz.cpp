@@ -14,7 +14,7 @@
 #include <cctype>
 #include <chrono>
 
-#include "data/provider/ServerProvider.h"
+#include "data/provider/HttpDateTime.h"
 #include "data/provider/TextEncoding.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpDate.h"
@@ -65,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (const auto modified = response.Header("Last-Modified")) CheckDate(*modified);
-    if (const auto time = lm::ServerProvider::LastModifiedTime(response)) {
-        FUZZ_CHECK(time->Ticks() >= 0 && time->Ticks() <= lm::DateTime::MaxTicks,
-                   "a server time outside the calendar");
-        (void)time->ToString();
+    if (const auto date = response.LastModified()) {
+        const lm::DateTime time = lm::detail::ToUtcDateTime(*date);
+        FUZZ_CHECK(time.Ticks() >= 0 && time.Ticks() <= lm::DateTime::MaxTicks, "a server time outside the calendar");
+        (void)time.ToString();
     }
 
     const std::string contentType = response.Header("Content-Type").value_or("");

@@ -188,9 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(games.GetValue() == storedInt(Keys::ClassicGamesEnded, 0), "a counter that is not the stored one");
     const std::int64_t sum = std::int64_t{games.GetValue()} + delta;
     games.Add(delta, true);
-    FUZZ_CHECK(games.GetValue() == static_cast<std::int32_t>(static_cast<std::uint32_t>(sum)) &&
+    FUZZ_CHECK(games.GetValue() == std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()) &&
                    games.GetVisibleValue() == games.GetValue(),
-               "an added counter does not wrap at the 32-bit range");
+               "an added counter does not stop at the 32-bit range");
     games.Multiply(delta, false);
     games.Multiply(factor, false);
     (void)games.ToString();

@@ -249,6 +249,36 @@ TEST_F(AppDataLoading, ADamagedCachedLevelIsRemovedAndLoadedAgain) {
     }
 }
 
+TEST_F(AppDataLoading, APreloadChecksTheCachedFileSoTheLoadAfterItFindsALevel) {
+    Start({host->Url()});
+    const auto shipped3 = lm::LevelCheck::FromText(lmtest::ReadFile(Shipped(3)), "source");
+    const std::string unplayable =
+        R"({"key":5,"level":{"matrix":[["A"]],"indices":[[[0,0]]],"words":["AB"],"questions":["q"]}})";
+    int expectedGets = 0;
+    for (const std::string& damage : Strings{"{\"key\": 1, \"lev", "", unplayable}) {
+        SCOPED_TRACE(damage);
+        // A downloaded level whose cached file (and the ".tmp" twin its save
+        // leaves) is damaged: the preload fetches it again at once.
+        lmtest::WriteFile(data->CachedLevelPath(kHostLevel), damage);
+        lmtest::WriteFile(lm::FileProvider::TempPath(data->CachedLevelPath(kHostLevel)), damage);
+        EXPECT_EQ(Preload(kHostLevel), true);
+        EXPECT_EQ(host->gets.load(), ++expectedGets);
+        auto level = Local(kHostLevel, true);
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->Key, 777);
+
+        // A shipped level: the damaged file goes and the shipped copy serves, with no request.
+        lmtest::WriteFile(data->CachedLevelPath(3), damage);
+        EXPECT_EQ(Preload(3), true);
+        EXPECT_FALSE(fs::exists(data->CachedLevelPath(3)));
+        EXPECT_EQ(Local(3, false), shipped3);
+        EXPECT_EQ(host->gets.load(), expectedGets);
+    }
+    // A sound cached file is read, not fetched again.
+    EXPECT_EQ(Preload(kHostLevel), true);
+    EXPECT_EQ(host->gets.load(), expectedGets);
+}
+
 TEST_F(AppDataLoading, TheHostListComesFromTheFileThenFromTheFirstHost) {
     lmtest::LoopbackHttp lister;
     const std::string listed = host->Url();

@@ -17,6 +17,7 @@
 #include "game/AppData.h"
 #include "game/ScriptablePaths.h"
 #include "game/level/EmbeddedPath.h"
+#include "ui/localization/LocalizationManager.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -115,7 +116,7 @@ TEST(AppDataPaths, DefaultGroupPathsFoldersAndHook) {
     EXPECT_EQ(AppData::Instance(), &data);
 
     EXPECT_EQ(data.ServerGroup(), "s");
-    EXPECT_EQ(data.SavesPath(), Saves());
+    EXPECT_EQ(data.SavesPath, Saves());
     EXPECT_EQ(data.LevelsSavePath(), Saves() + "/levels/s");
     EXPECT_EQ(data.CachedLevelPath(7), Saves() + "/levels/s/l_7.dat");
     EXPECT_EQ(data.EmbeddedLevelsSavePath(), engine::AppFolders::StreamingAssetsPath() + "/levels/s");
@@ -125,8 +126,12 @@ TEST(AppDataPaths, DefaultGroupPathsFoldersAndHook) {
     EXPECT_EQ(data.ServersFilePath(), Saves() + "/ser.dat");
     EXPECT_EQ(data.ServerLevelPath(15, 12), "themegroup/s/12/15");
     EXPECT_EQ(data.ServersRequestUrl(), data.Paths().ServerDefaultUrls()[0] + "db/servers");
-    for (const auto& folder : {data.SavesPath(), data.LevelsSavePath(), data.ProgressSavePath()})
+    // Every folder it makes is the user's alone.
+    for (const auto& folder : {Saves() + "/..", data.SavesPath, Saves() + "/levels", data.LevelsSavePath(),
+                               data.ProgressSavePath()}) {
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+    }
 
     ASSERT_EQ(analytics->calls, std::vector<std::string>{"counters"});
     AppData::SetClassicGamesEnded(9);
@@ -153,6 +158,28 @@ TEST(AppDataPaths, AGroupFetchedAfterStartMovesThePaths) {
     EXPECT_EQ(data.CachedLevelPath(3), Saves() + "/levels/en-2/l_3.dat");
     EXPECT_EQ(data.ServerLevelPath(3, 2), "themegroup/en-2/2/3");
     EXPECT_TRUE(fs::is_directory(Saves() + "/levels/en-2"));
+}
+
+TEST(AppDataPaths, ALanguageChangeMovesThePaths) {
+    auto service = lmtest::StartGameRemote();
+    lm::EmbeddedPath none;
+    {
+        AppData data;
+        data.SetEmbeddedPath(&none);
+        data.Initialize();
+        EXPECT_EQ(data.ServerGroup(), "s");
+        // The group table now names another group; the next language switch reads it.
+        service->active["classic_server_groups"] = R"({"10":"en-3"})";
+        EXPECT_EQ(data.ServerGroup(), "s");
+        lm::LocalizationManager::OnChangeLanguageEvent.Invoke();
+        EXPECT_EQ(data.ServerGroup(), "en-3");
+        EXPECT_EQ(data.CachedLevelPath(4), Saves() + "/levels/en-3/l_4.dat");
+        EXPECT_TRUE(fs::is_directory(Saves() + "/levels/en-3"));
+    }
+    // A switch after the settings object went reaches nothing.
+    service->active["classic_server_groups"] = R"({"10":"en-4"})";
+    lm::LocalizationManager::OnChangeLanguageEvent.Invoke();
+    EXPECT_FALSE(fs::exists(Saves() + "/levels/en-4"));
 }
 
 TEST(AppDataPaths, AGroupThatIsNoSafeNameIsNotUsed) {

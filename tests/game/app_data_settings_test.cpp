@@ -134,6 +134,8 @@ TEST(AppDataSettings, ForcedCategoriesAndTheUnusedSoundSetting) {
 }
 
 TEST(AppDataSettings, CompletedLevelsWithTheirVisibleCopy) {
+    lmtest::TempDir dir;
+    engine::PlayerPrefs::Open(dir / "prefs.db");
     EXPECT_EQ(AppData::ClassicGamesEnded(), 0);
     EXPECT_EQ(AppData::PlayerLevel(), 1);
     EXPECT_TRUE(AppData::ClassicGamesEndedValue().IsNew());
@@ -144,6 +146,8 @@ TEST(AppDataSettings, CompletedLevelsWithTheirVisibleCopy) {
     EXPECT_EQ(AppData::PlayerLevel(), 5);
     EXPECT_EQ(AppData::ClassicGamesEndedValue().GetVisibleValue(), 4);
     EXPECT_EQ(visible, std::vector<int>{4});
+    engine::PrefsStore disk(dir / "prefs.db");
+    EXPECT_FALSE(disk.HasKey("cpl")) << "the count is not flushed by its setter";
 }
 
 TEST(AppDataSettings, CoinsStartAtTheRemoteCountAndLivesAtZero) {
@@ -175,7 +179,8 @@ TEST(LevelReward, CoinRangeParsing) {
     using R = std::optional<std::pair<int, int>>;
     const std::vector<std::pair<const char*, R>> cases = {
         {"10,20", R{{10, 20}}},     {"20,10", R{{10, 20}}},    {" 10 , 20 ", R{{10, 20}}},
-        {"\t5,\t7", R{{5, 7}}},     {"7,7", R{{7, 7}}},        {"-5,3", R{{-5, 3}}},
+        {"\t5,\t7", R{{5, 7}}},     {"7,7", R{{7, 7}}},        {"-5,3", R{{0, 3}}},
+        {"-20,-10", R{{0, 0}}},     {"3,-5", R{{0, 3}}},       {"0,0", R{{0, 0}}},
         {"25", std::nullopt},       {"10,20,30", std::nullopt}, {"10,x", std::nullopt},
         {",", std::nullopt},        {"10,", std::nullopt},     {"1 0,20", std::nullopt},
         {"99999999999,1", std::nullopt}, {"", std::nullopt},   {"0x10,20", std::nullopt},
@@ -202,6 +207,13 @@ TEST(LevelReward, CoinsOnlyOnGiftStepsFromTheWholeRange) {
     const int fromDefault = AppData::GetRewardForLevel(3);
     EXPECT_GE(fromDefault, 10);
     EXPECT_LE(fromDefault, 20);
+    // A range below 0 pays nothing; one that starts below 0 pays from 0.
+    service->active["coins_chest_new"] = "-20,-10";
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(AppData::GetRewardForLevel(3), 0);
+    service->active["coins_chest_new"] = "-5,2";
+    std::set<int> low;
+    for (int i = 0; i < 200; ++i) low.insert(AppData::GetRewardForLevel(5));
+    EXPECT_EQ(low, (std::set<int>{0, 1, 2}));
     // Two parts that are not a range give the fixed reward.
     for (const char* bad : {"25,", "a,b", "10,20,"}) {
         service->active["coins_chest_new"] = bad;

@@ -59,6 +59,20 @@ TEST(LevelCheck, MalformedLevelsAreRefused) {
              m.level.indices[0] = {{0, 0}, {0, 1}, {0, 2}, {1, 3}};
          }},
         {"word not UTF-8", [](LevelModel& m) { m.level.words[1] = "NI\xFF" "E"; }},
+        {"more rows than a board can have", [](LevelModel& m) { m.level.matrix.resize(21, m.level.matrix[0]); }},
+        {"more columns than a board can have", [](LevelModel& m) {
+             for (auto& row : m.level.matrix) row.resize(21, "A");
+         }},
+        {"a row of 100,000 cells", [](LevelModel& m) {
+             m.level.matrix.assign(1, std::vector<std::string>(100000, "A"));
+         }},
+        {"100,000 rows", [](LevelModel& m) { m.level.matrix.assign(100000, std::vector<std::string>(1, "A")); }},
+        {"more words than cells", [](LevelModel& m) {
+             m.level.matrix = {{"A", "B"}};
+             m.level.words = {"AB", "BA", "AB"};
+             m.level.questions = {"q", "q", "q"};
+             m.level.indices = {{{0, 0}, {0, 1}}, {{0, 1}, {0, 0}}, {{0, 0}, {0, 1}}};
+         }},
     };
     for (const auto& c : cases) {
         LevelModel m = lm::TutorialLevel::Model();
@@ -94,6 +108,16 @@ TEST(LevelCheck, SoundVariationsPass) {
              m.level.words[0] = "\xC3\x89" "AVE";  // ÉAVE
          }},
         {"an empty question", [](LevelModel& m) { m.level.questions[1] = ""; }},
+        {"the largest board, 20 x 20", [](LevelModel& m) {
+             m.level.matrix.resize(20, m.level.matrix[0]);
+             for (auto& row : m.level.matrix) row.resize(20, "A");
+         }},
+        {"as many words as cells", [](LevelModel& m) {
+             m.level.matrix = {{"A", "B"}};
+             m.level.words = {"AB", "BA"};
+             m.level.questions = {"q", "q"};
+             m.level.indices = {{{0, 0}, {0, 1}}, {{0, 1}, {0, 0}}};
+         }},
         {"a one-row grid", [](LevelModel& m) {
              m.level.matrix = {{"F", "R", "I", "E", "N", "D"}};
              m.level.words = {"FRIEND"};

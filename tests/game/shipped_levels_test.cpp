@@ -135,6 +135,30 @@ TEST_F(ShippedLevels, NoBlockedWordInAnyDirection) {
     }
 }
 
+// Filler drawn by English letter frequency: E often, J, Q, X and Z seldom.
+TEST_F(ShippedLevels, FillerLettersFollowEnglishLetterFrequency) {
+    std::map<char, int> count;
+    int filler = 0;
+    for (const auto& model : levels) {
+        const auto& level = model.level;
+        std::set<std::pair<int, int>> wordCells;
+        for (const auto& cells : level.indices)
+            for (const auto& c : cells) wordCells.insert({c[0], c[1]});
+        for (int r = 0; r < level.SizeY(); ++r) {
+            for (int c = 0; c < level.SizeX(); ++c) {
+                if (wordCells.count({r, c})) continue;
+                ++count[level.matrix[r][c][0]];
+                ++filler;
+            }
+        }
+    }
+    ASSERT_GT(filler, 1000);
+    const int rare = count['J'] + count['Q'] + count['X'] + count['Z'];
+    EXPECT_GE(count['E'], 5 * rare) << "E " << count['E'] << ", J Q X Z " << rare;
+    const int common = count['E'] + count['T'] + count['A'] + count['O'] + count['I'] + count['N'];
+    EXPECT_GE(common * 100, 35 * filler) << "E T A O I N: " << common << " of " << filler;
+}
+
 TEST_F(ShippedLevels, ListsOfShippedFilesNameEveryLevel) {
     auto embedded = lm::EmbeddedPath::Load();
     ASSERT_TRUE(embedded);

@@ -2,6 +2,10 @@
 // the visible copy's lag and its change events, and each kind's encoding.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,15 @@ using engine::PlayerPrefs;
 
 namespace {
 enum class Mode { Off = 0, Slow = 1, Fast = 5 };
+enum Unfixed { UnfixedA, UnfixedB };
+enum Fixed : short { FixedA, FixedB };
+
+// Whether the stored-enumeration kind takes the type at all.
+template <typename T>
+concept Storable = requires { typename lm::ComplexPrefsEnum<T>; };
+static_assert(Storable<Mode> && Storable<Fixed>);
+static_assert(!Storable<Unfixed>, "a stored number could be no value of an enumeration without a fixed type");
+static_assert(!Storable<int>);
 }
 LM_ENUM_NAMES(Mode, Off, Slow, Fast)
 
@@ -80,6 +93,31 @@ TEST_F(ComplexPrefsTest, SetBeforeTheFirstReadReplacesTheLoad) {
     EXPECT_EQ(lives.GetValue(), 2);
 }
 
+// A kind that settles its real value in its constructor, as the scrambled
+// values do with their default.
+class SettledInt : public lm::ComplexPrefsInt {
+public:
+    SettledInt(std::string key, std::int32_t defaultValue) : ComplexPrefsInt(std::move(key), defaultValue) {
+        SetRealValue(defaultValue);
+    }
+};
+
+TEST_F(ComplexPrefsTest, ASubclassSetsTheRealValueWithoutSavingOrRaising) {
+    SettledInt fresh("fresh", 12);
+    std::vector<int> seen;
+    auto c = fresh.OnVisibleChanged.Connect([&](int v) { seen.push_back(v); });
+    EXPECT_FALSE(PlayerPrefs::HasKey("fresh"));
+    fresh.UpdateVisible();  // no load: the settled value itself
+    EXPECT_EQ(seen, std::vector<int>{12});
+    fresh.Save();
+    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 12);
+
+    // A stored value still wins at the first read.
+    PlayerPrefs::SetInt("stored", 40);
+    SettledInt stored("stored", 7);
+    EXPECT_EQ(stored.GetValue(), 40);
+}
+
 TEST_F(ComplexPrefsTest, IntArithmetic) {
     lm::ComplexPrefsInt v("cpl", 3);
     std::vector<int> seen;
@@ -100,15 +138,39 @@ TEST_F(ComplexPrefsTest, IntArithmetic) {
     const std::int32_t asInt = v;
     EXPECT_EQ(asInt, 19);
     EXPECT_EQ(PlayerPrefs::GetInt("cpl"), 19);
-    // Out of range: integers wrap, float products stop at the ends.
-    v.Set(2'147'483'647, false);
-    v.Add(1, false);
-    EXPECT_EQ(v.GetValue(), -2'147'483'647 - 1);
-    v.Set(2'000'000'000, false);
-    v.Multiply(2.0f, false);
-    EXPECT_EQ(v.GetValue(), 2'147'483'647);
-    v.Multiply(-1e30f, false);
-    EXPECT_EQ(v.GetValue(), -2'147'483'647 - 1);
+}
+
+// Beyond the 32-bit range every result stops at the nearest end: a full coin
+// balance never turns negative.
+TEST_F(ComplexPrefsTest, IntResultsStopAtBothEndsOfTheRange) {
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* name;
+        std::int32_t start;
+        std::function<void(lm::ComplexPrefsInt&)> op;
+        std::int32_t expected;
+    };
+    const std::vector<Case> cases{
+        {"add past the top", kMax, [](lm::ComplexPrefsInt& v) { v.Add(1, false); }, kMax},
+        {"add far past the top", kMax - 10, [](lm::ComplexPrefsInt& v) { v.Add(kMax, false); }, kMax},
+        {"add past the bottom", kMin, [](lm::ComplexPrefsInt& v) { v.Add(-1, false); }, kMin},
+        {"add up to the top", kMax - 1, [](lm::ComplexPrefsInt& v) { v.Add(1, false); }, kMax},
+        {"increment at the top", kMax, [](lm::ComplexPrefsInt& v) { ++v; }, kMax},
+        {"integer product above", 1 << 20, [](lm::ComplexPrefsInt& v) { v.Multiply(1 << 12, false); }, kMax},
+        {"integer product below", 1 << 20, [](lm::ComplexPrefsInt& v) { v.Multiply(-(1 << 12), false); }, kMin},
+        {"the bottom negated", kMin, [](lm::ComplexPrefsInt& v) { v.Multiply(-1, false); }, kMax},
+        {"float product above", 2'000'000'000, [](lm::ComplexPrefsInt& v) { v.Multiply(2.0f, false); }, kMax},
+        {"float product below", 2'000'000'000, [](lm::ComplexPrefsInt& v) { v.Multiply(-1e30f, false); }, kMin},
+        {"not a number", 5, [](lm::ComplexPrefsInt& v) { v.Multiply(std::nanf(""), false); }, 0},
+    };
+    for (const auto& c : cases) {
+        PlayerPrefs::SetInt("ccc", c.start);
+        lm::ComplexPrefsInt coins("ccc", 0);
+        c.op(coins);
+        EXPECT_EQ(coins.GetValue(), c.expected) << c.name;
+        EXPECT_EQ(PlayerPrefs::GetInt("ccc"), c.expected) << c.name;
+    }
 }
 
 TEST_F(ComplexPrefsTest, KindsAndTheirEncodings) {

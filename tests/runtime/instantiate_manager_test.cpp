@@ -15,6 +15,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/templates/Placement.h"
 #include "engine/templates/TemplateRegistry.h"
+#include "runtime/ApplicationPauseExecute.h"
 #include "runtime/GameLifetimeScope.h"
 #include "runtime/IAutoInjectable.h"
 #include "runtime/InstantiateManager.h"
@@ -253,6 +254,23 @@ TEST_F(FactoryTest, MainSceneScopeServesTheRootsRegistrations) {
     ASSERT_TRUE(scene->IsBuilt());
     EXPECT_EQ(&scene->Container()->Resolve<Wallet>(), &root->Container()->Resolve<Wallet>());
     EXPECT_EQ(scene->GetObject().GetScene(), &engine::SceneManager::Active());
+}
+
+TEST_F(FactoryTest, RootScopeRegistersThePauseListenerOnItsOwnSurvivingObject) {
+    ClientScope* root = BuildRoot();
+    ASSERT_TRUE(root->Container()->IsRegistered<lm::ApplicationPauseExecute>());
+    EXPECT_EQ(engine::SceneManager::FindObject("ApplicationPauseExecute"), nullptr) << "nothing asked for it yet";
+
+    auto& listener = root->Container()->Resolve<lm::ApplicationPauseExecute>();
+    Object* object = engine::SceneManager::FindObject("ApplicationPauseExecute");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(&listener.GetObject(), object);
+    EXPECT_EQ(object->Parent(), nullptr);
+    EXPECT_EQ(object->GetScene(), &engine::SceneManager::Persistent());
+    EXPECT_EQ(&root->Container()->Resolve<lm::ApplicationPauseExecute>(), &listener) << "one for the scope";
+    engine::SceneManager::Load("Main");
+    lmtest::RunFrames(1);
+    EXPECT_EQ(engine::SceneManager::FindObject("ApplicationPauseExecute"), object);
 }
 
 }  // namespace imtest

@@ -153,7 +153,12 @@ public:
     void SetBannerActive(bool active) override { calls.push_back(std::string("SetBannerActive ") + Bool(active)); }
     void SetWindowsHidden(bool hidden) override { calls.push_back(std::string("SetWindowsHidden ") + Bool(hidden)); }
     void SetBannerBackground(lm::AdColor) override { calls.push_back("SetBannerBackground"); }
-    float GetBannerHeight(float) override { return bannerHeight; }
+    float GetBannerHeight(float canvasHeight) override {
+        bannerHeightAsks.push_back(canvasHeight);
+        return bannerHeight;
+    }
+    // The reference heights the banner's height was asked for.
+    std::vector<float> bannerHeightAsks;
     void UpdateBanner() override { calls.push_back("UpdateBanner"); }
     void SetBannerHiddenCauseFullScreenAds(bool value) override {
         calls.push_back(std::string("SetBannerHiddenCauseFullScreenAds ") + Bool(value));

@@ -23,11 +23,13 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<std::string> Errors() const {
+    std::vector<std::string> Errors() const { return Lines(engine::LogLevel::Error); }
+    // The lines written at exactly this level, in order.
+    std::vector<std::string> Lines(engine::LogLevel level) const {
         std::lock_guard lock(_m);
         std::vector<std::string> out;
         for (auto& l : _lines)
-            if (l.level == engine::LogLevel::Error) out.push_back(l.text);
+            if (l.level == level) out.push_back(l.text);
         return out;
     }
     // Lines of at least warning level that contain every given part.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/App.h"
@@ -103,6 +104,13 @@ int ClosedLoopbackPort() {
     }
     ::close(s);  // bound but never listening: nothing accepts on it now
     return port;
+}
+
+bool MakeSelfSignedCertificate(const std::string& certFile, const std::string& keyFile) {
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                            keyFile + "' -out '" + certFile + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
 }
 
 void Gate::Release() {

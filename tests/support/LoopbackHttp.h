@@ -65,6 +65,10 @@ private:
 // A loopback port with no listener (connections are refused).
 int ClosedLoopbackPort();
 
+// Makes a self-signed certificate for 127.0.0.1 and its key with
+// `openssl req`; false when that failed.
+bool MakeSelfSignedCertificate(const std::string& certFile, const std::string& keyFile);
+
 // Holds server handlers until released (or until their bounded wait ends).
 class Gate {
 public:

@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -64,6 +65,21 @@ void WriteFile(const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
+}
+
+std::array<int, 3> PngPixel(const std::string& path, int x, int y) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return {-1, -1, -1};
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb) return {-1, -1, -1};
+    std::array<int, 3> rgb{-1, -1, -1};
+    if (x >= 0 && y >= 0 && x < argb->w && y < argb->h) {
+        const Uint32 v = static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x];
+        rgb = {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+    }
+    SDL_FreeSurface(argb);
+    return rgb;
 }
 
 }  // namespace lmtest

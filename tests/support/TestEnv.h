@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace lmtest {
@@ -36,5 +37,7 @@ void RunFrames(int count, float dt = 1.0f / 60.0f);
 std::string SourceDir();
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
+// The colour of a pixel of a PNG file: r, g, b; -1s when it cannot be read.
+std::array<int, 3> PngPixel(const std::string& path, int x, int y);
 
 }  // namespace lmtest

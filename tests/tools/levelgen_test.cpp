@@ -81,15 +81,31 @@ TEST(Levelgen, LongerRunsExtendTheShippedSeriesAndShorterRunsDropStaleFiles) {
     EXPECT_NE(other, lmtest::ReadFile(shipped + "/l_0.dat")) << "another seed makes other levels";
 }
 
+TEST(Levelgen, AStaleFileWhoseNumberIsTooLargeIsLeftWithAWarning) {
+    lmtest::TempDir dir;
+    const std::string folder = dir / "assets/StreamingAssets/levels/t";
+    const std::string huge = folder + "/l_123456789012345678901234567890.dat";
+    lmtest::WriteFile(huge, "stale");
+    lmtest::WriteFile(folder + "/l_7.dat", "stale");
+    auto r = Levelgen("--assets " + ShellQuote(dir / "assets") + " --group t --count 3", dir);
+    ASSERT_EQ(r.exitCode, 0) << lmtest::ToolErrors(dir);
+    EXPECT_NE(lmtest::ToolErrors(dir).find("warning: " + huge), std::string::npos) << lmtest::ToolErrors(dir);
+    EXPECT_TRUE(fs::exists(huge));
+    EXPECT_FALSE(fs::exists(folder + "/l_7.dat"));
+    EXPECT_TRUE(fs::exists(folder + "/l_2.dat"));
+}
+
 TEST(Levelgen, RefusesBadLists) {
     lmtest::TempDir dir;
     lmtest::WriteFile(dir / "bad-word.txt", "GLASS | You drink from it\n");
     lmtest::WriteFile(dir / "no-clue.txt", "APPLE |\n");
     lmtest::WriteFile(dir / "twice.txt", "APPLE | A fruit\napple | Again\n");
+    lmtest::WriteFile(dir / "short-block.txt", "AB\n");
     const std::vector<lmtest::Refusal> cases = {
         {"a word holding a blocked word", "--words " + ShellQuote(dir / "bad-word.txt"), 1, "GLASS"},
         {"a word without a clue", "--words " + ShellQuote(dir / "no-clue.txt"), 1, "no clue"},
         {"a word listed twice", "--words " + ShellQuote(dir / "twice.txt"), 1, "twice"},
+        {"a blocked word of two letters", "--blocklist " + ShellQuote(dir / "short-block.txt"), 1, "3 or more"},
         {"a missing list", "--blocklist " + ShellQuote(dir / "none.txt"), 2, "cannot read"},
         {"an unknown option", "--colour red", 2, "unknown option"},
         {"a group that is a path", "--group ../x", 2, "bad --group"},

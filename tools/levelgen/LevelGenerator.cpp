@@ -51,6 +51,13 @@ std::size_t PickWeighted(Rng& rng, const std::vector<std::uint64_t>& weights) {
 
 constexpr int kMinWord = 3;
 constexpr int kMaxWord = 10;
+// The shortest blocked word: two letters would block half the grid's pairs.
+constexpr std::size_t kMinBlocked = 3;
+
+// English letter frequencies A to Z, in tenths of a percent: filler drawn
+// from them reads like the words around it (J, Q, X and Z seldom, E often).
+constexpr std::array<std::uint64_t, 26> kLetterWeights = {82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,
+                                                          67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
 
 }  // namespace
 
@@ -109,8 +116,8 @@ std::optional<std::vector<std::string>> ParseBlocklist(const std::string& text, 
         line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
         std::string w = UpperAscii(line);
-        if (!AllLetters(w) || w.size() < 2) {
-            *error = fmt::format("line {}: \"{}\" is not a word of letters A-Z", number, line);
+        if (!AllLetters(w) || w.size() < kMinBlocked) {
+            *error = fmt::format("line {}: \"{}\" is not a word of {} or more letters A-Z", number, line, kMinBlocked);
             return std::nullopt;
         }
         out.push_back(std::move(w));
@@ -243,10 +250,12 @@ bool LevelGenerator::PlaceAll(const LevelShape& shape, const std::vector<std::si
 bool LevelGenerator::FillAndRepair(const LevelShape& shape, const std::vector<Placed>& placed,
                                    std::vector<char>& grid) {
     const int n = shape.size;
+    const std::vector<std::uint64_t> letterWeights(kLetterWeights.begin(), kLetterWeights.end());
+    auto fillerLetter = [&] { return static_cast<char>('A' + PickWeighted(_rng, letterWeights)); };
     std::vector<bool> filler(grid.size());
     for (std::size_t i = 0; i < grid.size(); ++i) {
         filler[i] = grid[i] == 0;
-        if (filler[i]) grid[i] = static_cast<char>('A' + _rng.Below(26));
+        if (filler[i]) grid[i] = fillerLetter();
     }
     // Where each level word is meant to be: its two end cells, in either order.
     std::vector<std::pair<int, int>> ends;
@@ -294,7 +303,7 @@ bool LevelGenerator::FillAndRepair(const LevelShape& shape, const std::vector<Pl
             // Spelled by the words' own letters: this layout cannot be mended.
             if (free.empty()) return false;
             const int cell = free[_rng.Below(free.size())];
-            grid[cell] = static_cast<char>('A' + _rng.Below(26));
+            grid[cell] = fillerLetter();
         }
     }
     return false;

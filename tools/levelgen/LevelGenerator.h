@@ -2,8 +2,9 @@
 // Builds word-search levels from a list of words and clues, deterministically
 // from a seed: grids grow from 6 x 6 with 4 words to 10 x 10 with 10 words,
 // words run in all eight directions with some crossing, no word is listed
-// twice in a level, and the filler letters spell no blocked word in any
-// direction (nor a second copy of a level's word).
+// twice in a level, the filler letters are drawn by English letter
+// frequency and spell no blocked word in any of the eight directions (nor a
+// second copy of a level's word).
 
 #include <array>
 #include <cstdint>
@@ -23,7 +24,7 @@ struct WordEntry {
 
 // "WORD | clue" lines; '#' starts a comment line. nullopt with *error on a bad line.
 std::optional<std::vector<WordEntry>> ParseWords(const std::string& text, std::string* error);
-// One word a line; '#' comments.
+// One word of 3 or more letters a line; '#' comments.
 std::optional<std::vector<std::string>> ParseBlocklist(const std::string& text, std::string* error);
 
 // Deterministic from its seed on every platform (own integer ranges over mt19937_64).

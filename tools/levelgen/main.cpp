@@ -8,6 +8,7 @@
 // DIR/Resources/StreamingConfig.json (every file under DIR/StreamingAssets).
 // The same lists and seed give the same files.
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,8 +118,16 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::smatch m;
         const std::string name = entry.path().filename().string();
-        if (std::regex_match(name, m, std::regex("l_([0-9]+)\\.dat")) && std::stoll(m[1]) >= o.count)
-            fs::remove(entry.path(), ec);
+        if (!std::regex_match(name, m, std::regex("l_([0-9]+)\\.dat"))) continue;
+        const std::string digits = m[1];
+        long long number = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error != std::errc() || end != digits.data() + digits.size()) {
+            std::cerr << "levelgen: warning: " << (folder / name).string()
+                      << " is left alone: its number is too large for a level\n";
+            continue;
+        }
+        if (number >= o.count) fs::remove(entry.path(), ec);
     }
 
     lm::EmbeddedPath embedded;

@@ -201,6 +201,66 @@ TEST(ShapeSkeletonTest, PosesFollowFramesTracksSkinsAndBones) {
     EXPECT_EQ(Part(*sk, "head")->y, 40);
 }
 
+TEST(ShapeSkeletonTest, ScaleFrameBoneMovesAndPoseVersions) {
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    auto data = engine::ParseJson(R"({
+      "scale": 0.01,
+      "bones": [{"name": "head", "x": 0, "y": 300}],
+      "setup": [{"part": "head", "bone": "head", "kind": "circle", "w": 200},
+                {"part": "hat", "bone": "head", "kind": "rect", "y": 100, "w": 0},
+                {"part": "ground", "kind": "rect", "w": 500, "h": 20}],
+      "animations": [
+        {"name": "nod", "duration": 1, "frames": [
+          {"time": 0, "bones": [{"name": "head", "y": -50}, {"x": 3}]},
+          {"time": 0.5, "bones": [{"name": "head", "x": 20, "y": 10}],
+           "shapes": [{"part": "hat", "bone": "head", "kind": "rect", "y": 100, "w": 80, "h": 40}]}]},
+        {"name": "lean", "duration": 1, "frames": [{"time": 0, "bones": [{"name": "head", "x": -30}]}]}]
+    })");
+    auto sk = ShapeSkeleton::FromJson(*data, "scaled");
+    auto bad = ShapeSkeleton::FromJson(*engine::ParseJson(R"({"scale": -2, "setup": [{"part": "a", "w": 4}]})"), "bad");
+    engine::Log::SetSink({});
+    ASSERT_NE(sk, nullptr);
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(lines.size(), 2u);  // the nameless bone move, the negative scale
+    EXPECT_FLOAT_EQ(Part(*bad, "a")->w, 4.0f) << "scale 1 in place of a bad one";
+
+    EXPECT_FLOAT_EQ(sk->FindBone("head")->y, 3.0f);
+    EXPECT_FLOAT_EQ(Part(*sk, "head")->w, 2.0f);
+    EXPECT_FLOAT_EQ(Part(*sk, "head")->h, 2.0f);
+    EXPECT_FLOAT_EQ(Part(*sk, "hat")->w, 0.0f);
+    const auto setupVersion = sk->PoseVersion();
+    sk->Apply();
+    EXPECT_EQ(sk->PoseVersion(), setupVersion) << "the same pose again";
+
+    sk->SetAnimation(0, "nod", true);
+    sk->Apply();
+    EXPECT_FLOAT_EQ(Part(*sk, "head")->y, 2.5f);
+    EXPECT_FLOAT_EQ(Part(*sk, "ground")->y, 0.0f) << "only the bone's shapes move";
+    const auto nodVersion = sk->PoseVersion();
+    EXPECT_GT(nodVersion, setupVersion);
+    sk->Update(0.25f);
+    sk->Apply();
+    EXPECT_EQ(sk->PoseVersion(), nodVersion) << "still the first frame";
+    sk->Update(0.25f);
+    sk->Apply();
+    EXPECT_GT(sk->PoseVersion(), nodVersion);
+    EXPECT_FLOAT_EQ(Part(*sk, "head")->x, 0.2f);
+    EXPECT_FLOAT_EQ(Part(*sk, "head")->y, 3.1f);
+    EXPECT_FLOAT_EQ(Part(*sk, "hat")->y, 4.1f);
+    EXPECT_FLOAT_EQ(Part(*sk, "hat")->w, 0.8f);
+
+    // Moves of several tracks add up, on top of the bone's own position.
+    sk->SetAnimation(1, "lean", true);
+    sk->FindBone("head")->x = 1.0f;
+    sk->Apply();
+    EXPECT_FLOAT_EQ(Part(*sk, "head")->x, 1.0f + 0.2f - 0.3f);
+    sk->ClearTracks();
+    sk->SetToSetupPose();
+    EXPECT_FLOAT_EQ(Part(*sk, "head")->x, 0.0f);
+    EXPECT_FLOAT_EQ(Part(*sk, "head")->y, 3.0f);
+}
+
 TEST(ShapeSkeletonTest, UnusableDataGivesNoSkeleton) {
     EXPECT_EQ(ShapeSkeleton::FromJson(engine::Json::array(), "x"), nullptr);
     EXPECT_EQ(ShapeSkeleton::Load("Skeletons/NoSuchSkeleton"), nullptr);
@@ -247,10 +307,9 @@ TEST(FakeSkeletonTest, RecordsCallsAndKeepsTheSameTiming) {
     fake.SetToSetupPose();
     EXPECT_EQ(fake.FindBone("head")->x, 0);
     EXPECT_FALSE(fake.SetSkin("spots"));
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"TimeScale 0", "SetAnimation 0 happy once",
-                                                    "AddAnimation 0 sad loop 1.2", "TimeScale 1",
-                                                    "SetEmptyAnimation 0 0", "ClearTracks", "SetToSetupPose",
-                                                    "SetSkin spots"}));
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{
+                              "TimeScale 0", "SetAnimation 0 happy once", "AddAnimation 0 sad loop 1.2", "TimeScale 1",
+                              "SetEmptyAnimation 0 0", "ClearTracks", "SetToSetupPose", "SetSkin spots"}));
 }
 
 }  // namespace

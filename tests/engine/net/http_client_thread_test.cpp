@@ -2,7 +2,6 @@
 // completions, time limits on the engine's clock, schemes and verification.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
 
 #include "engine/core/App.h"
@@ -296,10 +295,7 @@ TEST(HttpClient, ProgressFollowsTheBytesOfAnAnnouncedLength) {
 TEST(HttpClient, CertificatesAreVerified) {
     lmtest::TempDir dir;
     const std::string cert = dir / "cert.pem", key = dir / "key.pem";
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                            "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-                            key + " -out " + cert + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(lmtest::MakeSelfSignedCertificate(cert, key));
     lmtest::LoopbackHttp server(cert, key);
     server.Server().Get("/secret", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("self-signed", "text/plain");

@@ -133,6 +133,65 @@ TEST(AnalyticsHub, AOnceOnlyEventIsMarkedOnlyWhenAReadyServiceTookIt) {
     }
 }
 
+// The once-only events that go to two services: marked only when both took them.
+TEST(AnalyticsHub, AOnceOnlyEventOfTwoServicesIsMarkedWhenTheLastOfThemTookIt) {
+    struct Case {
+        const char* key;
+        std::function<void()> send;
+    };
+    const std::vector<Case> cases = {
+        {"cpe_n_all", [] { AM::SendCPEnAll(5); }},
+        {"onboarding_game_2_end", [] { AM::GameWin("2", 0, 30, 0, false, 0, false, false); }},
+    };
+    auto setUp = [] {
+        AM::SetCpeNAllGetter([] { return 5; });
+        AM::SetPlayerLevelGetter([] { return 2; });
+    };
+    auto sent = [](const Hub& hub, const std::string& platform, const std::string& key) {
+        const auto names = hub.journal->EventNames(platform);
+        return std::count(names.begin(), names.end(), key);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        PlayerPrefs::DeleteAll();
+        AM::ResetState();
+        {
+            // Firebase takes it at once; Adjust still holds it when the run ends.
+            Hub hub;
+            hub.Ready();
+            setUp();
+            lmtest::Recorder(kAdjust)->holding = true;
+            c.send();
+            c.send();
+            EXPECT_EQ(sent(hub, "Firebase", c.key), 1);
+            EXPECT_EQ(sent(hub, "Adjust", c.key), 1);
+            EXPECT_FALSE(PlayerPrefs::HasKey(c.key));
+        }
+        AM::ResetState();
+        {
+            // The next run sends it again; Firebase is the one that holds it now.
+            Hub hub;
+            hub.Ready();
+            setUp();
+            lmtest::Recorder(kFirebase)->holding = true;
+            c.send();
+            EXPECT_EQ(sent(hub, "Adjust", c.key), 1);
+            EXPECT_FALSE(PlayerPrefs::HasKey(c.key));
+            lmtest::Recorder(kFirebase)->Take();
+            EXPECT_EQ(PlayerPrefs::GetInt(c.key, 0), 1);
+        }
+        AM::ResetState();
+        {
+            Hub hub;
+            hub.Ready();
+            setUp();
+            c.send();
+            EXPECT_EQ(sent(hub, "Firebase", c.key), 0);
+            EXPECT_EQ(sent(hub, "Adjust", c.key), 0);
+        }
+    }
+}
+
 TEST(AnalyticsHub, AHeldOnceOnlyEventDroppedForRoomMayBeLoggedAgain) {
     Hub hub;
     AM::LogOnce("splash_show");
@@ -276,8 +335,10 @@ TEST(AnalyticsHub, AdRevenueThresholdEventsRepeatEachTimeTheSumReachesTheThresho
     EXPECT_EQ(hub.journal->Events().size(), 2u);
 
     // Every adapter got each impression with the ads getters; a negative
-    // revenue is sent and counted as 0.
-    AM::SendInterstitialImpressionTracked(Impression(-1.0), "main");
+    // revenue is sent and counted as 0, and set to 0 in the caller's record.
+    const auto negative = Impression(-1.0);
+    AM::SendInterstitialImpressionTracked(negative, "main");
+    EXPECT_EQ(negative->Revenue(), 0.0);
     AM::SendBannerImpressionTracked(nullptr);
     lmtest::RunFrames(1);
     std::vector<std::string> seen;

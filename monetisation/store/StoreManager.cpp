@@ -1,0 +1,7 @@
+#include "monetisation/store/StoreManager.h"
+
+namespace lm {
+
+bool StoreManager::IsNoAds() { return false; }
+
+}  // namespace lm

@@ -1,0 +1,25 @@
+#include "ui/UiTemplates.h"
+
+#include "engine/templates/TemplateRegistry.h"
+#include "ui/popups/LevelLoaderWindow.h"
+#include "ui/popups/LoadingWindow.h"
+#include "ui/popups/OopsWindow.h"
+#include "ui/popups/RateUsWindow.h"
+#include "ui/tools/WhiteScreen.h"
+#include "ui/windows/WindowTemplates.h"
+#include "ui/windows/WindowsManager.h"
+
+namespace lm {
+
+void UiTemplates::Register() {
+    using engine::templates::TemplateRegistry;
+    TemplateRegistry::Register(std::string(WindowsManager::kTemplateName), &WindowsManager::BuildTemplate);
+    TemplateRegistry::Register(std::string(WhiteScreen::kTemplateName), &WhiteScreen::BuildTemplate);
+
+    WindowTemplates::Register<OopsWindow>(&OopsWindow::BuildTemplate);
+    WindowTemplates::Register<LevelLoaderWindow>(&LevelLoaderWindow::BuildTemplate);
+    WindowTemplates::Register<LoadingWindow>(&LoadingWindow::BuildTemplate);
+    WindowTemplates::Register<RateUsWindow>(&RateUsWindow::BuildTemplate);
+}
+
+}  // namespace lm

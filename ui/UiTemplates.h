@@ -1,0 +1,14 @@
+#pragma once
+// Registers the user interface's templates: "WindowsManager", "WhiteScreen"
+// and the window templates "Windows/<kTypeName>". Called once at start, before
+// the root scope makes the window manager.
+
+namespace lm {
+
+class UiTemplates {
+public:
+    UiTemplates() = delete;
+    static void Register();
+};
+
+}  // namespace lm
