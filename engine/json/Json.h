@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +50,18 @@ inline std::optional<Json> ParseJson(std::string_view text) {
     return j;
 }
 
+// A JSON number as a float; nullopt for anything else, and for a number
+// beyond a float's range (which would read as an infinity).
+inline std::optional<float> JsonFloat(const Json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
 // The member `key` of an object converted to T, or fallback when the object,
-// the member or its type does not fit. Never throws.
+// the member or its type does not fit (a number beyond a float's range does
+// not fit a float). Never throws.
 template <typename T>
 T JsonGet(const Json& obj, std::string_view key, T fallback) {
     if (!obj.is_object()) return fallback;
@@ -72,7 +84,10 @@ T JsonGet(const Json& obj, std::string_view key, T fallback) {
         }
         return fallback;
     } else if constexpr (std::is_floating_point_v<T>) {
-        return it->is_number() ? it->template get<T>() : fallback;
+        if (!it->is_number()) return fallback;
+        const double v = it->template get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return fallback;
+        return static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         return it->is_string() ? it->template get<std::string>() : fallback;
     } else {

@@ -106,6 +106,19 @@ TEST(Json, NonThrowingAccess) {
     EXPECT_EQ(engine::JsonGet<int>(arr, "n", 3), 3);
 }
 
+TEST(Json, NumbersBeyondAFloatDoNotFitOne) {
+    const auto j = engine::ParseJson(R"({"big": 1e300, "small": -4e38, "ok": 2.5, "n": 7})");
+    ASSERT_TRUE(j);
+    EXPECT_EQ(engine::JsonGet<float>(*j, "big", -1.0f), -1.0f);
+    EXPECT_EQ(engine::JsonGet<float>(*j, "small", -1.0f), -1.0f);
+    EXPECT_EQ(engine::JsonGet<float>(*j, "ok", -1.0f), 2.5f);
+    EXPECT_EQ(engine::JsonGet<float>(*j, "n", -1.0f), 7.0f);
+    EXPECT_EQ(engine::JsonGet<double>(*j, "big", -1.0), 1e300);
+    EXPECT_FALSE(engine::JsonFloat((*j)["big"]));
+    EXPECT_EQ(engine::JsonFloat((*j)["ok"]), 2.5f);
+    EXPECT_FALSE(engine::JsonFloat(engine::Json("2.5")));
+}
+
 TEST(Json, TextsNestedDeeperThanTheLimitAreNotJson) {
     auto nested = [](std::size_t depth, char open, char close) {
         return std::string(depth, open) + std::string(depth, close);
