@@ -1,13 +1,16 @@
 // A --config file: a JSON object whose members name configuration assets and
 // are merged into them, read by the game's readers of those assets (the
 // paths asset with the level hosts, the shipped-file lists, the attribution
-// keys and, where the file names them, the sprites).
+// keys and, where the file names them, the sprites, the geo-IP service, the
+// windows list, the system fonts and the puppy's skeleton).
 //   - a file is taken exactly when it is a JSON object;
 //   - a merged asset holds every value the file sets that is not an object,
 //     and none it sets to null;
 //   - the readers answer their values or their documented refusal: the level
 //     hosts are accepted base URLs, the file names are made, lists are lists,
-//     and every sprite kept has sizes, radii and scales that can be drawn.
+//     every sprite kept has sizes, radii and scales that can be drawn, and so
+//     has every shape of the skeleton; the geo-IP service is asked only over
+//     https (http to a loopback host) and its key shows in no message.
 
 #include <cmath>
 #include <stdexcept>
@@ -15,11 +18,16 @@
 #include "data/provider/StreamingConfig.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/Resources.h"
+#include "engine/media/ShapeSkeleton.h"
+#include "engine/net/Url.h"
 #include "engine/render/SpriteLibrary.h"
 #include "game/ScriptablePaths.h"
 #include "game/level/EmbeddedPath.h"
 #include "game/loading/LevelHostList.h"
 #include "services/analytics/AdjustKeys.h"
+#include "services/device/GeoIpService.h"
+#include "ui/localization/FontsSystem.h"
+#include "ui/windows/WindowsConfig.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -28,7 +36,8 @@ using engine::Json;
 using engine::Resources;
 
 const char* const kAssets[] = {"Configs/ScriptablePaths", "Configs/EmbeddedPath", "StreamingConfig", "AdjustKeys",
-                               "Sprites", "RemoteConfigValues"};
+                               "Sprites", "RemoteConfigValues", "GeoIpService", "WindowsConfig",
+                               "FontsSystemConfig", "Skeletons/Puppy"};
 
 void CheckMerged(const std::string& name, const Json& patch) {
     const auto merged = Resources::LoadJson(name);
@@ -67,6 +76,34 @@ void CheckSprites() {
     engine::render::SpriteLibrary::Reset();
 }
 
+// The geo-IP service is asked only over https (http to a loopback host), and its key shows in no message.
+void CheckGeoIp() {
+    const auto settings = lm::GeoIpService::Load();
+    std::string whyNot;
+    const auto url = settings.RequestUrl(&whyNot);
+    if (!url) {
+        FUZZ_CHECK(!whyNot.empty(), "a refused geo-IP request without a reason");
+        if (settings.key.size() >= 3)
+            FUZZ_CHECK(whyNot.find(settings.key) == std::string::npos, "the reason shows the geo-IP key");
+        return;
+    }
+    const auto parts = engine::net::ParseUrl(*url);
+    FUZZ_CHECK(parts && (parts->scheme == "https" ||
+                         (parts->scheme == "http" && engine::net::IsLoopbackHost(parts->host))),
+               "a geo-IP request that is neither https nor http to a loopback host: " + *url);
+    FUZZ_CHECK(url->ends_with("/?key=" + settings.key + "&pretty=true") && settings.key.size() == 6,
+               "a geo-IP request with another query: " + *url);
+}
+
+void CheckSkeleton() {
+    auto skeleton = engine::media::ShapeSkeleton::Load("Skeletons/Puppy");
+    if (!skeleton) return;
+    skeleton->SetSlotsToSetupPose();
+    for (const auto& shape : skeleton->Pose())
+        for (float v : {shape.x, shape.y, shape.w, shape.h, shape.rotation})
+            FUZZ_CHECK(Finite(v), "a skeleton shape that cannot be drawn: " + shape.part);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -98,6 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)streaming->IsFileExits(engine::AppFolders::StreamingAssetsPath() + "/levels/s/l_0.dat", true);
     (void)lm::AdjustKeys::Load();
     if (overrides->contains(engine::render::SpriteLibrary::kResource)) CheckSprites();
+    if (overrides->contains(lm::GeoIpService::ResourceName)) CheckGeoIp();
+    if (overrides->contains(lm::WindowsConfig::kResourceName)) (void)lm::WindowsConfig::Load();
+    if (const auto it = overrides->find(lm::FontsSystem::kResourceName); it != overrides->end())
+        if (const auto fonts = Resources::LoadJson(lm::FontsSystem::kResourceName)) (void)lm::FontsSystem::FromJson(*fonts);
+    if (overrides->contains("Skeletons/Puppy")) CheckSkeleton();
 
     Resources::SetOverrides(Json::object());
     return 0;

@@ -1,4 +1,5 @@
-// The level hosts' passphrase-AES answers, decrypted with a fixed pass phrase.
+// The level hosts' passphrase-AES answers, decrypted with a fixed pass phrase
+// (and by the cross-promotion copy, which must answer the same).
 // The first byte chooses what the rest is:
 //   even: an answer as it came, passed to DecryptAes;
 //   odd:  an 8-byte salt and plain bytes, encrypted as the level packer does
@@ -12,6 +13,7 @@
 #include <array>
 
 #include "data/CryptoJsStaticHelper.h"
+#include "monetisation/crosspromo/CryptoJsStaticHelper.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -36,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[0] & 1) == 0) {
         const std::string plain = CryptoJsStaticHelper::DecryptAes(rest, kPass);
         FUZZ_CHECK(lmfuzz::IsUtf8(plain), "a decrypted answer is not UTF-8");
+        FUZZ_CHECK(lm::Kolbrin::Cryptography::CryptoJsStaticHelper::DecryptAes(rest, kPass) == plain,
+                   "the cross-promotion copy decrypts otherwise");
         return 0;
     }
 

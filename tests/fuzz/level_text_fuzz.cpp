@@ -2,8 +2,9 @@
 // level hosts' decrypted answers: the record's JSON shape and the level check.
 //   - a record the reader takes is written back (the cached copy) and read again unchanged;
 //   - the check accepts exactly the records of the right shape that pass it;
-//   - an accepted level is playable: a rectangular grid of one-letter cells,
-//     as many questions and cell lists as words, and every word's cells on
+//   - an accepted level is playable: a rectangular grid of one-letter cells
+//     no larger than a board may be, one to as many words as cells, as many
+//     questions and cell lists as words, and every word's cells on
 //     the board, one step apart in one of the eight directions, spelling it.
 
 #include <cstdlib>
@@ -23,6 +24,8 @@ void CheckPlayable(const Level& level) {
     const auto rows = level.matrix.size();
     FUZZ_CHECK(rows > 0 && !level.matrix.front().empty(), "an accepted level has no grid");
     const auto columns = level.matrix.front().size();
+    FUZZ_CHECK(rows <= lm::LevelCheck::kMaxSide && columns <= lm::LevelCheck::kMaxSide,
+               "an accepted grid is larger than a board may be");
     FUZZ_CHECK(level.SizeY() == static_cast<std::int32_t>(rows) &&
                    level.SizeX() == static_cast<std::int32_t>(columns),
                "the sizes do not count the grid");
@@ -33,7 +36,8 @@ void CheckPlayable(const Level& level) {
             FUZZ_CHECK(letters && letters->size() == 1, "a grid cell is not one letter");
         }
     }
-    FUZZ_CHECK(!level.words.empty(), "an accepted level has no words");
+    FUZZ_CHECK(!level.words.empty() && level.words.size() <= rows * columns,
+               "an accepted level has no words, or more words than cells");
     FUZZ_CHECK(level.questions.size() == level.words.size() && level.indices.size() == level.words.size(),
                "words, questions and cell lists differ in number");
     for (std::size_t w = 0; w < level.words.size(); ++w) {

@@ -138,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The game's readers of those values.
     const std::string chest = table.at(RemoteKey::coins_chest_new).GetString(false);
     if (const auto range = Client::AppData::ParseCoinRange(chest))
-        FUZZ_CHECK(range->first <= range->second, "a coin range whose ends are out of order: " + chest);
+        FUZZ_CHECK(0 <= range->first && range->first <= range->second,
+                   "a coin range that is negative or out of order: " + chest);
     const auto groups = lm::RemoteValueValidators::ParseJsonAs<LanguageServerGroups>(
         table.at(RemoteKey::classic_server_groups).GetString(false));
     for (int language : {Client::AppData::EnglishLanguage, 14, 30}) {
