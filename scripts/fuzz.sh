@@ -68,6 +68,18 @@ fuzz_one() {
     local runs
     runs="$(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')"
     echo "$runs runs, no finding" >"$log.result"
+    # Every run starts by reading the kept inputs: past a few thousand, keep
+    # only those that reach something the others do not.
+    if [ "$(find "$work" -type f | wc -l)" -gt 2000 ]; then
+      rm -rf "$work.merged" && mkdir -p "$work.merged"
+      if "$exe" -merge=1 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/$name-" "$work.merged" "$work" \
+          >>"$log" 2>&1; then
+        rm -rf "$work" && mv "$work.merged" "$work"
+      else
+        echo "FINDING while keeping the corpus small: $(grep -m1 -o 'Test unit written to .*' "$log" | tail -1) (log: $log)" \
+          >"$log.result"
+      fi
+    fi
   else
     local unit
     unit="$(grep -m1 -o 'Test unit written to .*' "$log" | sed 's/Test unit written to //' || true)"
