@@ -35,11 +35,11 @@ int main(int argc, char** argv) {
     std::sort(inputs.begin(), inputs.end());
     for (const auto& path : inputs) {
         std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) {
+        if (!in) {
             std::fprintf(stderr, "%s: cannot read '%s'\n", argv[0], path.c_str());
             return 1;
         }
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // A copy of its own, so reading past the input is seen by the address sanitizer.
         std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
         LLVMFuzzerTestOneInput(copy.data(), copy.size());
