@@ -26,13 +26,18 @@
 #include "engine/input/SdlInput.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/Resources.h"
+#include "engine/native/DeepLinks.h"
+#include "engine/native/DesktopPushPlugin.h"
 #include "engine/native/DisplayMetrics.h"
+#include "engine/native/InstanceSocket.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
 #include "app/scenes/DeviceScene.h"
+#include "game/GameTemplates.h"
 #include "app/scenes/LocalisationScene.h"
+#include "app/scenes/NotificationsScene.h"
 #include "services/diagnostics/DDebug.h"
 #include "services/diagnostics/MemoryToolCanvas.h"
 #include "app/scenes/WindowsScene.h"
@@ -92,6 +97,11 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
         return 1;
     }
     ReportWindowSize(window, *renderer, metrics);
+    // A second start or a clicked notification brings the window up.
+    engine::Connection raise = engine::native::DeepLinks::OnRaiseRequested().Connect([window] {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+        SDL_RaiseWindow(window);
+    });
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool running = true;
@@ -146,6 +156,7 @@ int main(int argc, char** argv) {
     }
     engine::render::DemoScene::Register();
     app::LocalisationScene::Register();
+    app::NotificationsScene::Register();
     app::DeviceScene::Register();
     lm::MemoryToolCanvas::RegisterTemplate();
     lm::DDebug::LogLevelType =
@@ -153,6 +164,7 @@ int main(int argc, char** argv) {
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
     lm::UiTemplates::Register();
+    Client::GameTemplates::Register();
     app::WindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
@@ -171,6 +183,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    engine::native::DeepLinks::SetLaunchLink(o.deepLink);
+    // One windowed game per data folder: a second start hands its link to the first and ends.
+    std::unique_ptr<engine::native::InstanceSocket> instance;
+    if (!o.headless) {
+        auto claim = engine::native::InstanceSocket::Start(engine::AppFolders::PersistentDataPath(), o.deepLink);
+        if (claim.outcome == engine::native::InstanceSocket::Outcome::Sent) return 0;
+        instance = std::move(claim.socket);
+        engine::native::DesktopPushPlugin::Settings push;
+        push.showOnDesktop = true;
+        engine::native::SetPushPlugin(std::make_shared<engine::native::DesktopPushPlugin>(push));
+    }
     engine::PlayerPrefs::Open(engine::AppFolders::PersistentDataPath() + "/prefs.db");
 
     auto metrics = std::make_shared<engine::native::DesktopDisplayMetrics>(o.width, o.height);
@@ -181,6 +204,7 @@ int main(int argc, char** argv) {
     if (o.diagnostics) lm::MemoryToolCanvas::ShowOverlay();
 
     int code = o.headless ? RunHeadless(o) : RunWindow(o, *metrics);
+    instance.reset();
     engine::PlayerPrefs::Save();
     engine::App::Shutdown();
     engine::audio::AudioSystem::Shutdown();

@@ -1,0 +1,46 @@
+#include "game/economy/PetManager.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/AppData.h"
+#include "game/GameConstants.h"
+#include "game/RemoteKey.h"
+#include "runtime/prefs/PlayerPrefsExtensions.h"
+#include "services/analytics/AnalyticsClient.h"
+#include "services/remoteconfig/RemoteConfigManager.h"
+
+namespace Client {
+namespace {
+
+using Remote = lm::RemoteConfigManager<lm::RemoteKey>;
+using Keys = GameConstants::PlayerPrefsKeys;
+
+}  // namespace
+
+lm::DateTime PetManager::NextHungryTime() {
+    return lm::PlayerPrefsExtensions::GetDate(Keys::NextHungryTime, lm::DateTime::MinValue());
+}
+
+void PetManager::SetNextHungryTime(const lm::DateTime& value) {
+    lm::PlayerPrefsExtensions::SetDate(Keys::NextHungryTime, value);
+    engine::PlayerPrefs::Save();
+}
+
+bool PetManager::IsActive() {
+    const std::int32_t after = Remote::GetInt(lm::RemoteKey::pet_active_after_level);
+    return after != 0 && AppData::ClassicGamesEnded() >= after;
+}
+
+bool PetManager::IsHungry() { return lm::DateTime::Now() > NextHungryTime(); }
+
+lm::TimeSpan PetManager::LeftTimeForHungry() { return NextHungryTime() - lm::DateTime::Now(); }
+
+void PetManager::UpdateNextHungryTime() {
+    SetNextHungryTime(lm::DateTime::Now().AddHours(Remote::GetInt(lm::RemoteKey::feed_time)));
+}
+
+void PetManager::RegisterAnalyticsGetters() {
+    lm::AnalyticsClient::SetPetStateGetters([] { return Remote::IsInitialized() && IsActive(); },
+                                            [] { return IsHungry(); });
+}
+
+}  // namespace Client
