@@ -1,5 +1,6 @@
 // Preference values a player may have edited, read back through every kind
-// of prefs value and the game's settings. The first byte chooses the store:
+// of prefs value, the game's settings, the brush, the bones and the puppy's
+// hunger clock. The first byte chooses the store:
 //   even: the in-memory store, filled with integer, float and text entries;
 //   odd:  a preference database on disk whose rows were written by hand
 //         (any kind number, any integer, real or text in any column), opened
@@ -7,8 +8,9 @@
 // Then records of <kind><key><value> follow, the key one of the game's.
 //   - no read or arithmetic on a read value is undefined;
 //   - flags read true only for the stored integer 1, numbers are the stored
-//     one or the default, dates lie in the calendar's range with their parts
-//     in range and the date encoding reads back the same instant;
+//     one or the default, a brush and its colour are ones that exist, dates
+//     lie in the calendar's range with their parts in range and the date
+//     encoding reads back the same instant;
 //   - what the store holds after the reads is saved and read back unchanged.
 
 #include <sqlite3.h>
@@ -21,6 +23,10 @@
 #include "engine/io/AppFolders.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/AppData.h"
+#include "game/GameConstants.h"
+#include "game/economy/BonesManager.h"
+#include "game/economy/BrushesManager.h"
+#include "game/economy/PetManager.h"
 #include "runtime/prefs/ComplexPrefsBool.h"
 #include "runtime/prefs/ComplexPrefsEnum.h"
 #include "runtime/prefs/ComplexPrefsFloat.h"
@@ -40,6 +46,7 @@ using engine::PrefsStore;
 using lm::DateTime;
 namespace fs = std::filesystem;
 using Keys = Client::AppData::Keys;
+using GameKeys = Client::GameConstants::PlayerPrefsKeys;
 
 // Keys the game reads through the kinds below and its settings.
 const std::vector<std::string> kKeys = {
@@ -47,6 +54,7 @@ const std::vector<std::string> kKeys = {
     Keys::LastGiftPopUp,     Keys::CurrentLanguage, Keys::InstallDate,   Keys::LastWatchNoRewardsWnd,
     Keys::Coins,             Keys::LivesEndRestore, Keys::LongtapEnable, Keys::PrivacyPoliceAccepted,
     "start_session_date",    "local_first_fetch",   "session_id_key",   "remote_hint_cost",
+    GameKeys::CurrentBrushKey, GameKeys::CurrentBrushColorIndexKey, GameKeys::BonesCount, GameKeys::NextHungryTime,
 };
 
 std::string DatabasePath() { return engine::AppFolders::PersistentDataPath() + "/fuzz-prefs.db"; }
@@ -182,6 +190,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckDate(Keys::InstallDate, AppData::InstallDate());
     CheckDate(Keys::LastWatchNoRewardsWnd, AppData::LastWatchNoRewardsWnd());
     CheckDate(Keys::LivesEndRestore, AppData::LivesEndRestore());
+
+    // The player's brush, bones and the puppy's hunger clock.
+    using Client::BrushesManager;
+    const auto brush = static_cast<std::int32_t>(BrushesManager::CurrentBrush());
+    FUZZ_CHECK(brush >= 0 && brush < BrushesManager::BrushCount, "a brush that is none of the brushes");
+    const std::int32_t colour = BrushesManager::CurrentBrushColorIndex();
+    FUZZ_CHECK(colour >= 0 && colour < BrushesManager::MaxCountColorIndex, "a brush colour outside the colours");
+    BrushesManager::IncreaseBrushColorIndex();
+    FUZZ_CHECK(BrushesManager::CurrentBrushColorIndex() == (colour + 1) % BrushesManager::MaxCountColorIndex,
+               "the next brush colour is not the one after");
+    FUZZ_CHECK(Client::BonesManager::BonesCount() == storedInt(GameKeys::BonesCount, 0), "bones that are not stored");
+    CheckDate(GameKeys::NextHungryTime, Client::PetManager::NextHungryTime());
+    (void)Client::PetManager::IsHungry();
+    (void)Client::PetManager::LeftTimeForHungry().TotalHours();
 
     // The kinds of values.
     lm::ComplexPrefsInt games(Keys::ClassicGamesEnded, 0);
