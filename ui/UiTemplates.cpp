@@ -1,6 +1,7 @@
 #include "ui/UiTemplates.h"
 
 #include "engine/templates/TemplateRegistry.h"
+#include "monetisation/consent/GDPRWindow.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
@@ -15,6 +16,7 @@ void UiTemplates::Register() {
     using engine::templates::TemplateRegistry;
     TemplateRegistry::Register(std::string(WindowsManager::kTemplateName), &WindowsManager::BuildTemplate);
     TemplateRegistry::Register(std::string(WhiteScreen::kTemplateName), &WhiteScreen::BuildTemplate);
+    TemplateRegistry::Register(std::string(GDPRWindow::kTemplateName), &GDPRWindow::BuildTemplate);
 
     WindowTemplates::Register<OopsWindow>(&OopsWindow::BuildTemplate);
     WindowTemplates::Register<LevelLoaderWindow>(&LevelLoaderWindow::BuildTemplate);

@@ -1,7 +1,7 @@
 #pragma once
-// Registers the user interface's templates: "WindowsManager", "WhiteScreen"
-// and the window templates "Windows/<kTypeName>". Called once at start, before
-// the root scope makes the window manager.
+// Registers the user interface's templates: "WindowsManager", "WhiteScreen",
+// the start-up "GDPRWindow" and the window templates "Windows/<kTypeName>".
+// Called once at start, before the root scope makes the window manager.
 
 namespace lm {
 

@@ -17,6 +17,7 @@
 #include "engine/native/Connectivity.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/mockup/MockupAdsPlatform.h"
+#include "monetisation/consent/KolbrinLegal.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/remoteconfig/backend/FirebaseRemoteConfigService.h"
 #include "services/remoteconfig/backend/RemoteConfigServices.h"
@@ -95,34 +96,20 @@ public:
         Connect("Rewarded", [this] { AskRewarded(); });
         Connect("RewardedOrInter", [this] { AskRewardedOrInter(); });
         Connect("Banner", [this] { SwitchBanner(); });
-        if (auto* consent = Find<engine::Toggle>("Consent"))
-            _connections += consent->onValueChanged().Connect([](bool on) { SetGate(on); });
         if (auto* online = Find<engine::Toggle>("Online"))
             _connections += online->onValueChanged().Connect([this](bool on) { connectivity->online = on; });
         StartAds();
     }
 
 private:
-    static void SetGate(bool on) {
-        if (on)
-            AdsManager::SetCheckGoogleConsent([](std::function<void(bool)>) { return true; });
-        else
-            AdsManager::SetCheckGoogleConsent(nullptr);
-    }
-
-    // As the consent step does once consent allows ads.
+    // The consent step starts ads (at once outside the consent region) and
+    // is the gate of every show.
     void StartAds() {
         AdsManager::SetController();
-        SetGate(true);
         AdsManager::SetCustomRewardOrInterCondition([] {
             return std::map<lm::AdType, bool>{{lm::AdType::Rewarded, true}, {lm::AdType::Interstitial, true}};
         });
-        _connections += AdsManager::OnInited.Connect([this] {
-            if (_activated) return;
-            _activated = true;
-            AdsManager::ActivateAds();
-        });
-        AdsManager::Initialize();
+        lm::KolbrinLegal::Initialize(AdsScene::kGdprKey, nullptr, nullptr);
     }
 
     template <typename T>
@@ -167,7 +154,6 @@ private:
     }
 
     engine::ConnectionSet _connections;
-    bool _activated = false;
     bool _bannerActive = false;
     int _callbacks = 0;
 };
@@ -194,8 +180,7 @@ void Build(engine::Scene&) {
     AddButton("Rewarded", root, 390, "Rewarded");
     AddButton("RewardedOrInter", root, 220, "Rewarded or interstitial");
     AddButton("Banner", root, 50, "Banner: off");
-    AddSwitch("Consent", root, -120, "Consent gate");
-    AddSwitch("Online", root, -250, "Online");
+    AddSwitch("Online", root, -120, "Online");
     AddText("Result", root, {0, -390}, {1000, 90}, "Result: none", 52, kInk);
     AddText("Callbacks", root, {0, -480}, {1000, 80}, "Callbacks: 0", 44, kInk);
 

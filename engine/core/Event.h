@@ -115,6 +115,15 @@ public:
     }
     bool Empty() const { return Count() == 0; }
 
+    // Copies of the handlers connected now, in connection order: a snapshot
+    // that later connections and disconnections leave as it is.
+    std::vector<Handler> Handlers() const {
+        std::vector<Handler> out;
+        for (auto& s : _slots)
+            if (s->alive && s->handler) out.push_back(s->handler);
+        return out;
+    }
+
     // A handler that throws ends this raise; the exception reaches the caller
     // and the handlers after it are not called this time.
     void Invoke(Args... args) {

@@ -1,6 +1,6 @@
 // The program run headless by scripts over the ads scene: the mock-up panels
 // and banner appear and close, and every ask ends in exactly one result under
-// the pacing and consent rules.
+// the pacing and consent rules. Most runs are outside the consent region.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,12 @@ std::vector<std::string> Potentials(const lmtest::TempDir& dir) {
     return out;
 }
 
+// The options of a run outside the consent region.
+std::string OutsideTheRegion(const lmtest::TempDir& dir) {
+    lmtest::WriteFile(dir / "outside.json", R"({"ConsentSdk": {"inConsentRegion": false}})");
+    return "--scene Ads --seed 1 --config " + dir / "outside.json";
+}
+
 TEST(AdsScene, InterstitialsArePacedByTheSharedClock) {
     lmtest::TempDir dir;
     const std::string script =
@@ -51,14 +57,14 @@ TEST(AdsScene, InterstitialsArePacedByTheSharedClock) {
         "tap " + kInter + "/Close\n"
         "expect-text Canvas/Result Interstitial: true\n"
         "expect-text Canvas/Callbacks Callbacks: 3\n";
-    const auto r = lmtest::RunHeadlessScript(dir, script, "--scene Ads --seed 1");
+    const auto r = lmtest::RunHeadlessScript(dir, script, OutsideTheRegion(dir));
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Potentials(dir), (std::vector<std::string>{"ads_interstitial_potential success",
                                                          "ads_interstitial_potential success"}))
         << "the paced ask sends none";
 }
 
-TEST(AdsScene, RewardedResultsUnderTheRewardTheNetworkAndTheConsentGate) {
+TEST(AdsScene, RewardedResultsUnderTheRewardAndTheNetwork) {
     lmtest::TempDir dir;
     const std::string script =
         "tap Canvas/Rewarded\n"
@@ -81,13 +87,8 @@ TEST(AdsScene, RewardedResultsUnderTheRewardTheNetworkAndTheConsentGate) {
         "tap Canvas/Rewarded\n"
         "expect-text Canvas/Result Rewarded: NoInternet\n"
         "tap Canvas/Online\n"
-        "tap Canvas/Consent\n"                           // no gate: nothing passes
-        "tap Canvas/Interstitial\n"
-        "expect-text Canvas/Result Interstitial: false\n"
-        "tap Canvas/Rewarded\n"
-        "expect-text Canvas/Result Rewarded: DisabledVideo\n"
-        "expect-text Canvas/Callbacks Callbacks: 6\n";
-    const auto r = lmtest::RunHeadlessScript(dir, script, "--scene Ads --seed 1");
+        "expect-text Canvas/Callbacks Callbacks: 4\n";
+    const auto r = lmtest::RunHeadlessScript(dir, script, OutsideTheRegion(dir));
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Potentials(dir), (std::vector<std::string>{"ads_rewarded_potential success",
                                                          "ads_rewarded_potential success",
@@ -112,7 +113,7 @@ TEST(AdsScene, ThePanelCoversTheSceneAndTheBannerSitsAtTheBottom) {
         "expect-text Canvas/Banner Banner: off\n"
         "frames 2\n"
         "screenshot " + after + "\n";
-    const auto r = lmtest::RunHeadlessScript(dir, script, "--scene Ads --seed 1");
+    const auto r = lmtest::RunHeadlessScript(dir, script, OutsideTheRegion(dir));
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(std::filesystem::exists(banner) && std::filesystem::exists(panel) && std::filesystem::exists(after));
     // 540 x 960 pixels; the banner is 168 px high.
@@ -124,6 +125,29 @@ TEST(AdsScene, ThePanelCoversTheSceneAndTheBannerSitsAtTheBottom) {
     EXPECT_LT(covered[0], 80) << "the dark panel over the scene";
     const auto gone = lmtest::PngPixel(after, 20, 950);
     EXPECT_GT(gone[0], 200) << "no banner once it is switched off";
+}
+
+TEST(AdsScene, InTheConsentRegionTheGateHoldsAdsUntilTheFormIsAnswered) {
+    lmtest::TempDir dir;
+    const std::string script =
+        "frames 3\n"                                     // the consent form has loaded
+        "tap Canvas/Rewarded\n"                          // the gate opens the form instead
+        "expect-text Canvas/Result Rewarded: DisabledVideo\n"
+        "wait-until ConsentForm active 5\n"
+        "tap Canvas/Interstitial\n"                      // under the form: no tap reaches it
+        "expect-text Canvas/Callbacks Callbacks: 1\n"
+        "tap ConsentForm/Panel/AcceptAll\n"
+        "wait-until ConsentForm inactive 5\n"
+        "frames 2\n"
+        "tap Canvas/Interstitial\n"
+        "wait-until " + kInter + " active 5\n"
+        "tap " + kInter + "/Close\n"
+        "expect-text Canvas/Result Interstitial: true\n"
+        "expect-text Canvas/Callbacks Callbacks: 2\n";
+    const auto r = lmtest::RunHeadlessScript(dir, script, "--scene Ads --seed 1");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Potentials(dir), std::vector<std::string>{"ads_interstitial_potential success"})
+        << "the held rewarded ask sends none";
 }
 
 }  // namespace

@@ -93,6 +93,22 @@ TEST(Event, SelfRemovalById) {
     EXPECT_TRUE(ev.Empty());
 }
 
+TEST(Event, HandlersIsASnapshotOfTheLiveHandlers) {
+    engine::Event<int> ev;
+    std::vector<int> calls;
+    auto a = ev.Connect([&](int v) { calls.push_back(v); });
+    auto gone = ev.Connect([&](int v) { calls.push_back(-v); });
+    gone.Disconnect();
+    auto snapshot = ev.Handlers();
+    ASSERT_EQ(snapshot.size(), 1u);
+    auto late = ev.Connect([&](int v) { calls.push_back(v * 10); });
+    a.Disconnect();
+    for (auto& h : snapshot) h(2);
+    EXPECT_EQ(calls, std::vector<int>{2}) << "the snapshot keeps its handlers and takes no later ones";
+    ev(3);
+    EXPECT_EQ(calls, (std::vector<int>{2, 30}));
+}
+
 TEST(Json, NonThrowingAccess) {
     EXPECT_FALSE(engine::ParseJson("{oops"));
     auto j = engine::ParseJson(R"({"n": 5, "big": 99999999999, "s": "t", "neg": -1})");

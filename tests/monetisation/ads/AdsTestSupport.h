@@ -1,7 +1,8 @@
 #pragma once
 // The ads controller's tests: the default controller over a scripted
-// platform, online, with a consent gate that lets every show pass, analytics
-// writing to the engine analytics stand-in's log, and a fixed wall clock.
+// platform, online, outside the consent region, with a consent gate that lets
+// every show pass, analytics writing to the engine analytics stand-in's log,
+// and a fixed wall clock.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/sdk/StandInLog.h"
 #include "monetisation/ads/AdsDefaultController.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "support/ConsentState.h"
 #include "support/FrameDriver.h"
 #include "support/ScriptedAdPlatform.h"
 
@@ -45,6 +47,7 @@ protected:
     void SetUp() override {
         engine::native::SetConnectivity(net);
         engine::native::SetDisplayMetrics(display);
+        StoreOutsideConsentRegion();
         FrameDriver::SetClock(std::chrono::system_clock::from_time_t(1'750'000'000));
         lm::AnalyticsManager::PreInitialize(lm::AnalyticPlatforms::Engine, lm::AnalyticPlatforms::Engine);
         lm::AnalyticsManager::Initialize();

@@ -17,6 +17,7 @@
 #include "monetisation/ads/mockup/MockupAdsPlatform.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
 #include "../../services/remoteconfig/FakeRemoteConfigService.h"
+#include "support/ConsentState.h"
 #include "support/FakeAdsController.h"
 #include "support/FrameDriver.h"
 #include "support/LogCapture.h"
@@ -130,6 +131,7 @@ TEST(AdsManagerForwarding, EveryOperationReachesTheController) {
 }
 
 TEST(AdsManagerDefault, TheShippedAssetChoosesTheMockupAndTheDefaultControllerStartsWithInitialize) {
+    lmtest::StoreOutsideConsentRegion();
     auto net = std::make_shared<engine::native::FakeConnectivity>();
     engine::native::SetConnectivity(net);
     lm::MockupAdsPlatform::RegisterTemplates();
