@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,17 @@ std::string SourceDir();
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// The first byte, which chooses what a target does with the bytes after it.
+struct Choice {
+    std::uint8_t kind;
+    std::string_view rest;
+};
+// Nullopt for no bytes at all.
+inline std::optional<Choice> Choose(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return std::nullopt;
+    return Choice{data[0], AsText(data + 1, size - 1)};
 }
 
 // The pieces of a text between separator bytes (empty pieces kept).

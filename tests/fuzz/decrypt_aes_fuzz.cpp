@@ -32,10 +32,11 @@ bool StartsWithMark(std::string_view s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lmfuzz::Setup();
-    if (size == 0) return 0;
-    const std::string_view rest = lmfuzz::AsText(data + 1, size - 1);
+    const auto in = lmfuzz::Choose(data, size);
+    if (!in) return 0;
+    const std::string_view rest = in->rest;
 
-    if ((data[0] & 1) == 0) {
+    if ((in->kind & 1) == 0) {
         const std::string plain = CryptoJsStaticHelper::DecryptAes(rest, kPass);
         FUZZ_CHECK(lmfuzz::IsUtf8(plain), "a decrypted answer is not UTF-8");
         FUZZ_CHECK(lm::Kolbrin::Cryptography::CryptoJsStaticHelper::DecryptAes(rest, kPass) == plain,

@@ -37,9 +37,10 @@ void CheckRead(std::string_view link) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lmfuzz::Setup();
-    if (size == 0) return 0;
-    const std::string_view rest = lmfuzz::AsText(data + 1, size - 1);
-    if ((data[0] & 1) == 0) {
+    const auto in = lmfuzz::Choose(data, size);
+    if (!in) return 0;
+    const std::string_view rest = in->rest;
+    if ((in->kind & 1) == 0) {
         CheckRead(rest);
         return 0;
     }

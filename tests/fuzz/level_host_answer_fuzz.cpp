@@ -45,9 +45,10 @@ LevelLoadInputs Inputs(bool cachedExists) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lmfuzz::Setup();
-    if (size == 0) return 0;
-    std::string answer(lmfuzz::AsText(data + 1, size - 1));
-    if (data[0] & 1) {
+    const auto in = lmfuzz::Choose(data, size);
+    if (!in) return 0;
+    std::string answer(in->rest);
+    if (in->kind & 1) {
         if (answer.size() < CryptoJsStaticHelper::kSaltSize) return 0;
         std::array<std::uint8_t, CryptoJsStaticHelper::kSaltSize> salt{};
         std::copy_n(data + 1, salt.size(), salt.begin());

@@ -82,9 +82,10 @@ void CheckString(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lmfuzz::Setup();
-    if (size == 0) return 0;
-    const std::string_view rest = lmfuzz::AsText(data + 1, size - 1);
-    switch (data[0] % 3) {
+    const auto in = lmfuzz::Choose(data, size);
+    if (!in) return 0;
+    const std::string_view rest = in->rest;
+    switch (in->kind % 3) {
         case 0:
             CheckString(rest);
             break;
