@@ -124,6 +124,8 @@ TEST(ConsentSdk, AStringAlreadyOnTheDeviceIsStoredByTheUpdateUnlessOneIsThere) {
 }
 
 TEST(ConsentSdk, EachAnswerStoresATcStringOfItsChoice) {
+    // A fixed clock off a decisecond, so the answer's time rounds down the same on every run.
+    FrameDriver::SetClock(std::chrono::system_clock::from_time_t(1'750'000'000) + std::chrono::milliseconds(1234));
     struct Case {
         const char* what;
         std::function<void()> answer;
