@@ -36,8 +36,9 @@ struct Choice {
     std::uint8_t kind;
     std::string_view rest;
 };
-// Nullopt for no bytes at all.
-inline std::optional<Choice> Choose(const std::uint8_t* data, std::size_t size) {
+// Setup(), then the choice the bytes make; nullopt for no bytes at all.
+inline std::optional<Choice> SetupAndChoose(const std::uint8_t* data, std::size_t size) {
+    Setup();
     if (size == 0) return std::nullopt;
     return Choice{data[0], AsText(data + 1, size - 1)};
 }

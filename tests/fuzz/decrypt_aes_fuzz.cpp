@@ -31,23 +31,21 @@ bool StartsWithMark(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lmfuzz::Setup();
-    const auto in = lmfuzz::Choose(data, size);
+    const auto in = lmfuzz::SetupAndChoose(data, size);
     if (!in) return 0;
-    const std::string_view rest = in->rest;
 
     if ((in->kind & 1) == 0) {
-        const std::string plain = CryptoJsStaticHelper::DecryptAes(rest, kPass);
+        const std::string plain = CryptoJsStaticHelper::DecryptAes(in->rest, kPass);
         FUZZ_CHECK(lmfuzz::IsUtf8(plain), "a decrypted answer is not UTF-8");
-        FUZZ_CHECK(lm::Kolbrin::Cryptography::CryptoJsStaticHelper::DecryptAes(rest, kPass) == plain,
+        FUZZ_CHECK(lm::Kolbrin::Cryptography::CryptoJsStaticHelper::DecryptAes(in->rest, kPass) == plain,
                    "the cross-promotion copy decrypts otherwise");
         return 0;
     }
 
-    if (rest.size() < CryptoJsStaticHelper::kSaltSize) return 0;
+    if (in->rest.size() < CryptoJsStaticHelper::kSaltSize) return 0;
     std::array<std::uint8_t, CryptoJsStaticHelper::kSaltSize> salt{};
     std::copy_n(data + 1, salt.size(), salt.begin());
-    const std::string_view plain = rest.substr(salt.size());
+    const std::string_view plain = in->rest.substr(salt.size());
 
     const std::string text = CryptoJsStaticHelper::EncryptAes(plain, kPass, salt);
     FUZZ_CHECK(!text.empty() && text.back() == '\n', "encryption gave no text");

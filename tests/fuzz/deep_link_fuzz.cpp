@@ -36,16 +36,14 @@ void CheckRead(std::string_view link) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lmfuzz::Setup();
-    const auto in = lmfuzz::Choose(data, size);
+    const auto in = lmfuzz::SetupAndChoose(data, size);
     if (!in) return 0;
-    const std::string_view rest = in->rest;
     if ((in->kind & 1) == 0) {
-        CheckRead(rest);
+        CheckRead(in->rest);
         return 0;
     }
 
-    const auto pieces = lmfuzz::Split(rest, '\0');
+    const auto pieces = lmfuzz::Split(in->rest, '\0');
     lm::Notification n;
     n.Host = std::string(pieces[0]);
     lm::Notification::DataMap pairs;

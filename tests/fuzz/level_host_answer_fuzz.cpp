@@ -44,8 +44,7 @@ LevelLoadInputs Inputs(bool cachedExists) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lmfuzz::Setup();
-    const auto in = lmfuzz::Choose(data, size);
+    const auto in = lmfuzz::SetupAndChoose(data, size);
     if (!in) return 0;
     std::string answer(in->rest);
     if (in->kind & 1) {

@@ -81,23 +81,21 @@ void CheckString(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lmfuzz::Setup();
-    const auto in = lmfuzz::Choose(data, size);
+    const auto in = lmfuzz::SetupAndChoose(data, size);
     if (!in) return 0;
-    const std::string_view rest = in->rest;
     switch (in->kind % 3) {
         case 0:
-            CheckString(rest);
+            CheckString(in->rest);
             break;
         case 1:
-            if (const auto ms = lm::TcfClient::ParseDate(rest)) {
+            if (const auto ms = lm::TcfClient::ParseDate(in->rest)) {
                 constexpr std::int64_t kDay = 86400000, kYear0 = -62167219200000, kYear10000 = 253402300800000;
                 FUZZ_CHECK(*ms > kYear0 - kDay && *ms < kYear10000 + kDay,
-                           "a date outside the years 0 to 9999: " + std::string(rest));
+                           "a date outside the years 0 to 9999: " + std::string(in->rest));
             }
             break;
         default:
-            if (lm::TcfClient::I().Initialize(std::string(rest))) {
+            if (lm::TcfClient::I().Initialize(std::string(in->rest))) {
                 FUZZ_CHECK(lm::TcfClient::I().GetParser() != nullptr, "a vendor list taken without a parser");
                 CheckString(kShipped);
             }
