@@ -13,6 +13,7 @@
 #include "ScriptDriver.h"
 #include "app/scenes/AudioSkeletonScene.h"
 #include "app/scenes/AdsScene.h"
+#include "app/scenes/StoreScene.h"
 #include "app/scenes/ConsentScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
@@ -37,6 +38,7 @@
 #include "engine/text/FontLibrary.h"
 #include "app/scenes/DeviceScene.h"
 #include "game/GameTemplates.h"
+#include "app/scenes/GameWindowsScene.h"
 #include "app/scenes/LocalisationScene.h"
 #include "app/scenes/NotificationsScene.h"
 #include "services/diagnostics/DDebug.h"
@@ -164,10 +166,12 @@ int main(int argc, char** argv) {
         engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
+    app::StoreScene::Register();
     app::ConsentScene::Register();
     lm::UiTemplates::Register();
     Client::GameTemplates::Register();
     app::WindowsScene::Register();
+    app::GameWindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;

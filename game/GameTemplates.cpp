@@ -7,6 +7,7 @@
 #include "game/board/WordItemView.h"
 #include "game/board/WordsView.h"
 #include "game/economy/CoinsPanel.h"
+#include "game/pet/CounterBonesView.h"
 
 namespace Client {
 
@@ -17,6 +18,7 @@ void GameTemplates::Register() {
     TemplateRegistry::Register(Quillon::WordItemView::kTemplateName, &Quillon::WordItemView::BuildTemplate);
     TemplateRegistry::Register(Quillon::WordsView::kTemplateName, &Quillon::WordsView::BuildTemplate);
     TemplateRegistry::Register(UI::CoinsPanel::kTemplateName, &UI::CoinsPanel::BuildTemplate);
+    TemplateRegistry::Register(CounterBonesView::kTemplateName, &CounterBonesView::BuildTemplate);
     Quillon::MarkerLineTemplates::Register();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Registers the game's own templates: the board's cell, hand, words panel
 // and its entry ("Board/..."), the strokes ("Markers/...", see
-// MarkerLineTemplates) and the coin counter "UI/CoinsPanel". Called once at
-// start, next to UiTemplates::Register.
+// MarkerLineTemplates), the coin counter "UI/CoinsPanel" and the bones
+// counter "UI/CounterBonesView". Called once at start, next to
+// UiTemplates::Register.
 
 namespace Client {
 

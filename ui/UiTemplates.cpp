@@ -1,12 +1,18 @@
 #include "ui/UiTemplates.h"
 
 #include "engine/templates/TemplateRegistry.h"
+#include "game/windows/ChangeBrushesWindow.h"
+#include "game/windows/ConfirmSkipLevelWindow.h"
 #include "monetisation/consent/GDPRWindow.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
 #include "ui/popups/RateUsWindow.h"
 #include "ui/tools/WhiteScreen.h"
+#include "ui/windows/NoRewardsTodayWindow.h"
+#include "ui/windows/NotEnoughCoinsWindow.h"
+#include "ui/windows/PetEatingWindow.h"
+#include "ui/windows/PetTutorialWindow.h"
 #include "ui/windows/WindowTemplates.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -22,6 +28,12 @@ void UiTemplates::Register() {
     WindowTemplates::Register<LevelLoaderWindow>(&LevelLoaderWindow::BuildTemplate);
     WindowTemplates::Register<LoadingWindow>(&LoadingWindow::BuildTemplate);
     WindowTemplates::Register<RateUsWindow>(&RateUsWindow::BuildTemplate);
+    WindowTemplates::Register<Client::ConfirmSkipLevelWindow>(&Client::ConfirmSkipLevelWindow::BuildTemplate);
+    WindowTemplates::Register<Client::ChangeBrushesWindow>(&Client::ChangeBrushesWindow::BuildTemplate);
+    WindowTemplates::Register<PetEatingWindow>(&PetEatingWindow::BuildTemplate);
+    WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
+    WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
+    WindowTemplates::Register<NotEnoughCoinsWindow>(&NotEnoughCoinsWindow::BuildTemplate);
 }
 
 }  // namespace lm

@@ -49,6 +49,15 @@ std::string CellView::NameFor(int row, int column) {
     return "Cell_" + std::to_string(row) + "_" + std::to_string(column);
 }
 
+void CellView::BuildBoneShape(engine::RectTransform* icon, const std::string& shaftSprite,
+                              const std::string& knobSprite, engine::Color color) {
+    BonePart(icon, "Knob_0", knobSprite, color, {0.02f, 0.28f}, {0.30f, 0.50f});
+    BonePart(icon, "Knob_1", knobSprite, color, {0.02f, 0.50f}, {0.30f, 0.72f});
+    BonePart(icon, "Knob_2", knobSprite, color, {0.70f, 0.28f}, {0.98f, 0.50f});
+    BonePart(icon, "Knob_3", knobSprite, color, {0.70f, 0.50f}, {0.98f, 0.72f});
+    BonePart(icon, "Shaft", shaftSprite, color, {0.14f, 0.38f}, {0.86f, 0.62f});
+}
+
 void CellView::BuildTemplate(engine::Object& root) {
     const Client::TemplateValues values(kTemplateName);
     auto* rect = root.GetOrAddComponent<engine::RectTransform>();
@@ -64,14 +73,8 @@ void CellView::BuildTemplate(engine::Object& root) {
     engine::RectTransform* icon = engine::UIFactory::CreateStretched("Icon", boneRect);
     icon->SetRotationZ(bone.GetFloat("angle", 35));
     cell->_boneIconCanvasGroup = icon->GetObject().AddComponent<engine::CanvasGroup>();
-    const std::string shaft = bone.GetString("shaftSprite", "Board/BoneShaft");
-    const std::string knob = bone.GetString("knobSprite", "Board/BoneKnob");
-    const engine::Color tint = bone.GetColor("color", engine::Color::White());
-    BonePart(icon, "Knob_0", knob, tint, {0.02f, 0.28f}, {0.30f, 0.50f});
-    BonePart(icon, "Knob_1", knob, tint, {0.02f, 0.50f}, {0.30f, 0.72f});
-    BonePart(icon, "Knob_2", knob, tint, {0.70f, 0.28f}, {0.98f, 0.50f});
-    BonePart(icon, "Knob_3", knob, tint, {0.70f, 0.50f}, {0.98f, 0.72f});
-    BonePart(icon, "Shaft", shaft, tint, {0.14f, 0.38f}, {0.86f, 0.62f});
+    BuildBoneShape(icon, bone.GetString("shaftSprite", "Board/BoneShaft"),
+                   bone.GetString("knobSprite", "Board/BoneKnob"), bone.GetColor("color", engine::Color::White()));
     boneRect->GetObject().SetActive(false);
     cell->_boneObj = &boneRect->GetObject();
     cell->_boneObjectRectTransform = boneRect;

@@ -54,6 +54,10 @@ public:
     using ClickBoneCallback = std::function<void()>;
 
     static void BuildTemplate(engine::Object& root);
+    // The drawn bone (four knobs and a shaft) filling the rectangle; the
+    // bones counter draws its own bone with it.
+    static void BuildBoneShape(engine::RectTransform* icon, const std::string& shaftSprite,
+                               const std::string& knobSprite, engine::Color color);
     // "Cell_<row>_<column>", row from the top and column from the left, from 0.
     static std::string NameFor(int row, int column);
 

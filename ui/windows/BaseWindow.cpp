@@ -42,6 +42,7 @@ engine::Sequence BaseWindow::Close(std::function<void()> closeCallback) {
 }
 
 engine::Sequence BaseWindow::CloseNative() {
+    if (_contentCanvasGroup) _contentCanvasGroup->SetBlocksRaycasts(false);
     return _windowsManager ? _windowsManager->Close(this) : engine::Tweens::NewSequence();
 }
 

@@ -62,6 +62,8 @@ public:
     virtual engine::Sequence Close();
     // The hide sequence; the callback runs once, when it completes.
     virtual engine::Sequence Close(std::function<void()> closeCallback);
+    // The manager's close. The content stops taking taps at once (its hide
+    // starts on the next frame), so a closing window takes no second tap.
     virtual engine::Sequence CloseNative();
     virtual void HideFast();
     virtual void ShowFast();
