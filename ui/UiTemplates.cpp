@@ -9,9 +9,11 @@
 #include "ui/popups/OopsWindow.h"
 #include "ui/popups/RateUsWindow.h"
 #include "ui/tools/WhiteScreen.h"
+#include "ui/windows/FreeGemsWindow.h"
 #include "ui/windows/NoRewardsTodayWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
+#include "ui/windows/SpecialGiftWindow.h"
 #include "ui/windows/WindowTemplates.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -32,6 +34,8 @@ void UiTemplates::Register() {
     WindowTemplates::Register<PetEatingWindow>(&PetEatingWindow::BuildTemplate);
     WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
     WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
+    WindowTemplates::Register<FreeGemsWindow>(&FreeGemsWindow::BuildTemplate);
+    WindowTemplates::Register<SpecialGiftWindow>(&SpecialGiftWindow::BuildTemplate);
 }
 
 }  // namespace lm
