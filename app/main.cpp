@@ -13,6 +13,7 @@
 #include "ScriptDriver.h"
 #include "app/scenes/AudioSkeletonScene.h"
 #include "app/scenes/AdsScene.h"
+#include "app/scenes/StoreScene.h"
 #include "app/scenes/ConsentScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
         engine::EnumParseIgnoreCase<lm::DDebug::LogLevel>(o.debugLog).value_or(lm::DDebug::LogLevel::None);
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
+    app::StoreScene::Register();
     app::ConsentScene::Register();
     lm::UiTemplates::Register();
     Client::GameTemplates::Register();

@@ -7,6 +7,12 @@
 // progress file at start and by every save of the engine, read by the
 // engine when a level starts, dropped when a level is won).
 //
+// At the end of the boot its start routine restores the saved progress and
+// opens the first screen: the first-run tutorial, or the main menu followed
+// by the daily pop-up (at most once a day) and the dark status bar. After a
+// won level it runs the store's in-app review when the rating schedule asks
+// for it; the level-end flow goes on whatever the review answers.
+//
 // Injected: the window manager and AppData. The hooks below are empty; the
 // currency panels call SetPauseGameplay around the shop. Main thread only.
 
@@ -15,8 +21,11 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Object.h"
+#include "engine/core/NamedEnum.h"
+#include "engine/core/Weak.h"
 #include "engine/di/Injection.h"
+#include "engine/routine/Routine.h"
+#include "game/AppData.h"
 #include "game/level/LevelProgress.h"
 
 namespace lm {
@@ -26,15 +35,16 @@ namespace Quillon {
 class Game;
 }
 
-namespace Client {
-class AppData;
-}
-
 namespace Client::Managers {
 
-class GameManager : public engine::Component, public engine::di::IInjectable, public engine::di::IInitializable {
+// The daily pop-up of a session.
+enum class GiftPopUp { None = 0, SpecialGift = 1, FreeCoins = 2 };
+
+class GameManager : public engine::RoutineHost, public engine::di::IInjectable, public engine::di::IInitializable {
 public:
     static constexpr const char* kObjectName = "GameManager";
+    // The main menu's pet prompt after the start routine opens it.
+    static constexpr float kMenuPetPromptDelay = 7.0f;
 
     void Inject(const engine::di::Scope& scope) override;
     // The container's start-up call; nothing to do.
@@ -51,6 +61,41 @@ public:
     Quillon::Game* Game() const { return _game; }
     void SetGame(Quillon::Game* game) { _game = game; }
     void DisposeGame() { _game = nullptr; }
+    // Asks the engine of the level on screen to save its snapshot (the home button).
+    void SaveProgress();
+
+    // ---- start ----
+    // The start routine, run and awaited by the boot: one frame, then the
+    // progress load is ordered (not awaited), then the first screen opens.
+    engine::Routine InitializeCoroutine();
+    // Orders the load of the progress file; CurrentProgress takes what it
+    // gives (none without a readable file) when it arrives, then onLoaded
+    // runs (when given).
+    void LoadSavedProgress(std::function<void()> onLoaded = nullptr);
+    // The first-run tutorial is not offered: remote tutor_on is not 1, or
+    // the tutorial was completed (or started) before.
+    static bool IsTutorSkip();
+
+    // ---- daily pop-up ----
+    // Waits until the splash screen has gone, then TryShowGiftPopUp.
+    engine::Routine ShowGiftPopUps();
+    // Opens the pop-up that ChooseGiftPopUp gives for this session and the
+    // remote switches; returns it.
+    GiftPopUp TryShowGiftPopUp();
+    // Nothing in the player's first session or after the first session of
+    // the day; else the special gift or the free coins, whichever is
+    // switched on, and with both on the one not shown last.
+    static GiftPopUp ChooseGiftPopUp(bool isFirstSession, bool isFirstSessionToday, bool specialGiftOn, bool freeCoinsOn,
+                                     GiftPopUpType lastShown);
+
+    // ---- rating ----
+    // Runs ShowRateUs; the game screen calls it after a won level when the
+    // rating schedule says so, with the rest of the level-end flow.
+    void ShowRateUsAfterEndLevel(std::function<void()> onComplete);
+    // On this manager: requests a review flow, launches it when the request
+    // succeeded, then runs onComplete (when given) whether either step failed
+    // or not.
+    void ShowRateUs(std::function<void()> onComplete);
 
     // Hooks of other game modes; nothing to do.
     void PrepareGameplay() {}
@@ -69,6 +114,17 @@ public:
     AppData* GetAppData() const { return _appData; }
 
 private:
+    static engine::Routine StartUpRoutine(engine::Weak<GameManager> self);
+    static engine::Routine GiftPopUpsRoutine(engine::Weak<GameManager> self);
+    static engine::Routine RateUsRoutine(std::function<void()> onComplete);
+
+    // The screens that follow the start routine and the daily choice. The
+    // main menu, the tutorial screen and the gift windows open here; while
+    // they are not part of the program these only log what would open.
+    void OpenMainMenu(float petPromptDelay);
+    void OpenFirstRunTutorial();
+    void OpenGiftPopUp(GiftPopUp popUp);
+
     lm::IWindowsManager* _windowsManager = nullptr;
     AppData* _appData = nullptr;
     Quillon::Game* _game = nullptr;
@@ -76,3 +132,5 @@ private:
 };
 
 }  // namespace Client::Managers
+
+LM_ENUM_NAMES(Client::Managers::GiftPopUp, None, SpecialGift, FreeCoins)

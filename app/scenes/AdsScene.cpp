@@ -1,5 +1,7 @@
 #include "app/scenes/AdsScene.h"
 
+#include "app/scenes/SwitchableConnectivity.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,16 +33,6 @@ using lm::AdsManager;
 using lm::RewardResult;
 
 constexpr Color kInk{0.23f, 0.18f, 0.30f, 1.0f};
-
-// The scene's network switch.
-class SwitchableConnectivity : public engine::native::IConnectivity {
-public:
-    bool online = true;
-    engine::native::Reachability GetReachability() override {
-        return online ? engine::native::Reachability::ReachableViaLocalAreaNetwork
-                      : engine::native::Reachability::NotReachable;
-    }
-};
 
 RectTransform* Box(const std::string& name, RectTransform* parent, Vec2 position, Vec2 size) {
     RectTransform* rt = engine::UIFactory::CreateObject(name, parent);

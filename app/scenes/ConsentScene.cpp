@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/GameStartup.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UIFactory.h"
 #include "engine/canvas/graphics/Text.h"
@@ -13,21 +14,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Weak.h"
 #include "engine/io/Resources.h"
-#include "engine/templates/TemplateRegistry.h"
-#include "game/RemoteKey.h"
-#include "game/RemoteInfo.h"
 #include "monetisation/ads/AdsManager.h"
 #include "monetisation/ads/mockup/MockupAdsPlatform.h"
 #include "monetisation/consent/DefaultGdprPlatform.h"
-#include "monetisation/consent/GDPRWindow.h"
 #include "monetisation/consent/GoogleConsentPlatform.h"
 #include "monetisation/consent/KolbrinLegal.h"
-#include "runtime/CoroutineManager.h"
-#include "services/analytics/AnalyticsManager.h"
-#include "services/remoteconfig/RemoteConfigManager.h"
-#include "services/remoteconfig/backend/FirebaseRemoteConfigService.h"
-#include "services/remoteconfig/backend/RemoteConfigServices.h"
-#include "ui/localization/LocalizationManager.h"
 #include "ui/templates/UiTemplate.h"
 
 namespace app {
@@ -88,28 +79,9 @@ void OnClick(engine::Object& root, const char* name, std::function<void()> actio
         if (auto* b = o->GetComponent<engine::Button>()) b->onClick().Add(std::move(action));
 }
 
-void StartServices() {
-    if (!lm::RemoteConfigServices::Service())
-        lm::RemoteConfigServices::Register(std::make_shared<lm::FirebaseRemoteConfigService>(), nullptr);
-    if (!lm::RemoteConfigManager<lm::RemoteKey>::IsInitialized())
-        lm::RemoteConfigManager<lm::RemoteKey>::Initialize(Client::RemoteConfig::RemoteInfo::defaults());
-    if (!lm::AnalyticsManager::IsInited()) {
-        lm::AnalyticsManager::PreInitialize(lm::AnalyticPlatforms::Engine, lm::AnalyticPlatforms::Engine);
-        lm::AnalyticsManager::Initialize();
-    }
-    lm::CoroutineManager::StartCoroutineStatic(
-        lm::LocalizationManager::Initialize(lm::SystemLanguage::Unknown, true, std::nullopt));
-    AdsManager::SetController();
-}
-
-// The remote "cmp_tcf_days", -1 until remote configuration has started.
-int CmpDays() {
-    if (!lm::RemoteConfigManager<lm::RemoteKey>::IsInitialized()) return -1;
-    return lm::RemoteConfigManager<lm::RemoteKey>::GetInt(lm::RemoteKey::cmp_tcf_days);
-}
-
 void Build(engine::Scene&) {
-    StartServices();
+    GameStartup::StartServices();
+    AdsManager::SetController();
 
     engine::Canvas* canvas = engine::UIFactory::CreateRootCanvas("Canvas", 0);
     engine::Object& root = canvas->GetObject();
@@ -151,22 +123,13 @@ void Build(engine::Scene&) {
     const auto settings = engine::Resources::LoadJson("Scenes/ConsentScene");
     if (engine::JsonGet<std::string>(settings.value_or(engine::Json::object()), "gdprPlatform", "Default") == "Default")
         KolbrinLegal::SetGdprPlatform(std::make_shared<lm::DefaultGdprPlatform>(ConsentScene::kGdprKey));
-    auto* window = engine::templates::TemplateRegistry::Instantiate<lm::GDPRWindow>(
-        std::string(lm::GDPRWindow::kTemplateName));
     engine::Weak<ConsentSceneState> self(state);
-    KolbrinLegal::Initialize(
-        window, nullptr, false, CmpDays, ConsentScene::kGdprKey,
-        [window] {
-            if (!window) return;
-            window->GetObject().SetActive(true);
-            window->Show();
-        },
-        [self](bool accepted) {
-            if (auto* s = self.Get()) {
-                ++s->gdprEnds;
-                s->accepted = accepted;
-            }
-        });
+    GameStartup::StartConsentStep([self](bool accepted) {
+        if (auto* s = self.Get()) {
+            ++s->gdprEnds;
+            s->accepted = accepted;
+        }
+    });
 }
 
 }  // namespace

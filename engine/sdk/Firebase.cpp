@@ -1,20 +1,15 @@
 #include "engine/sdk/Firebase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/AppFolders.h"
+#include "engine/io/PrivateFile.h"
 #include "engine/io/Resources.h"
 #include "engine/native/Connectivity.h"
 #include "engine/net/HttpClient.h"
@@ -76,40 +71,6 @@ std::int64_t NowMs() {
 
 std::string StoreFolder() { return AppFolders::PersistentDataPath() + "/firebase"; }
 
-// Writes a small file readable by the user only: a temporary file renamed into place.
-bool WritePrivateFile(const std::string& path, const std::string& content) {
-    if (!AppFolders::MakePrivateDir(StoreFolder())) return false;
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        Log::Error("[Firebase] cannot write '{}'", path);
-        return false;
-    }
-    return true;
-}
-
-std::optional<std::string> ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // ---- Remote Config cache on the device
 std::string ConfigPath() { return StoreFolder() + "/remote_config.json"; }
 
@@ -125,7 +86,7 @@ void LoadConfig() {
     auto& s = S();
     if (s.configLoaded) return;
     s.configLoaded = true;
-    auto text = ReadFileText(ConfigPath());
+    auto text = PrivateFile::Read(ConfigPath());
     if (!text) return;
     auto j = ParseJson(*text);
     if (!j || !j->is_object()) {
@@ -140,7 +101,7 @@ void LoadConfig() {
 void SaveConfig() {
     const auto& s = S();
     Json j = {{"fetched", s.fetched}, {"active", s.active}, {"fetch_time_ms", s.lastSuccessMs}};
-    WritePrivateFile(ConfigPath(), j.dump(-1, ' ', false, Json::error_handler_t::replace));
+    PrivateFile::Write(ConfigPath(), j.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 // ---- Remote Config sources (see kRemoteConfigAsset)
@@ -241,7 +202,7 @@ std::string TokenPath() { return StoreFolder() + "/messaging_token"; }
 const std::string& Token() {
     auto& s = S();
     if (!s.token.empty()) return s.token;
-    if (auto text = ReadFileText(TokenPath()); text && text->size() >= 16) {
+    if (auto text = PrivateFile::Read(TokenPath()); text && text->size() >= 16) {
         s.token = *text;
         return s.token;
     }
@@ -250,7 +211,7 @@ const std::string& Token() {
     std::string t = "lm-";
     for (int i = 0; i < 40; ++i) t += hex[rd() % 16];
     s.token = t;
-    WritePrivateFile(TokenPath(), s.token);
+    PrivateFile::Write(TokenPath(), s.token);
     return s.token;
 }
 

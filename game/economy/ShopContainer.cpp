@@ -35,6 +35,7 @@ void ShopContainer::Initialize() {
         ShopContainer* wallet = Instance();
         return wallet ? wallet->GetCurrencyCount(CurrencyType::Coin, false) : 0;
     });
+    OnStarted.Invoke();
 }
 
 engine::Routine ShopContainer::StartRoutine(std::weak_ptr<bool> alive, ShopContainer* self) {

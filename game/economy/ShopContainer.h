@@ -44,6 +44,8 @@ public:
 
     // The started wallet; nullptr before Initialize and after it is gone.
     static ShopContainer* Instance();
+    // Raised when a wallet has started and become the Instance.
+    static inline engine::Event<> OnStarted;
 
     // (type, new total) after a spend or an addition; nothing subscribes in this game.
     engine::Event<CurrencyType, std::int32_t> OnCurrencyUsed;

@@ -107,7 +107,7 @@ void AdsDefaultController::InitializePlatforms() {
     const std::string userId = AnalyticsManager::GetUserId();
     const auto mediators = AdsManagerHelper::GetMediatorsListByCurrentAttributionNetwork(std::nullopt, "");
     if (auto* mediator = dynamic_cast<IMediatorPlatform*>(_platform)) mediator->InitializePlatforms(mediators, userId);
-    SetConsentState(true);
+    SetConsentState(KolbrinLegal::IsAdsConsentGranted());
     if (IsAdsDisabledForTime()) ArmAdsOffAlarm();
 }
 

@@ -108,6 +108,13 @@ void KolbrinLegal::PrepareConsent() {
     platform.PrepareConsent();
 }
 
+bool KolbrinLegal::HasConsentPlatform() { return S().consentPlatform != nullptr; }
+
+bool KolbrinLegal::IsAdsConsentGranted() {
+    if (!HasConsentPlatform()) return false;
+    return !IsConsentRegion() || GoogleConsentPlatform::AllAdsPermissionAccepted();
+}
+
 bool KolbrinLegal::IsConsentNeed() { return ConsentPlatform().IsConsentNeed(); }
 bool KolbrinLegal::IsConsentRegion() { return ConsentPlatform().IsConsentRegion(); }
 

@@ -55,9 +55,17 @@ public:
     // Made on first use: GoogleConsentPlatform with what Initialize stored.
     static AConsentPlatform& ConsentPlatform();
 
+    // Whether the consent platform has been made (asking the answers below
+    // before the consent step would make it without the step's values).
+    static bool HasConsentPlatform();
+
     static void PrepareConsent();
     static bool IsConsentNeed();
     static bool IsConsentRegion();
+    // The consent state the ad networks get: granted outside a consent region
+    // or when every advertising purpose was consented; false while the
+    // consent step has not made its platform (the platform is not asked).
+    static bool IsAdsConsentGranted();
     static void ShowConsent(std::function<void(bool)> onSuccess = nullptr);
     static void ShowConsentFromSettings(std::function<void(bool)> onSuccess = nullptr);
 

@@ -49,3 +49,6 @@ public:
 // "content_type" of the purchase analytics is the type's name.
 LM_ENUM_NAMES(lm::KolbrinProductType, Consumable, NonConsumable, Subscription)
 LM_ENUM_NAMES(lm::PurchaseResultType, unknown_process, purchase_process, recovery_process)
+LM_ENUM_NAMES(lm::KolbrinPurchaseFailureReason, PurchasingUnavailable, ExistingPurchasePending, ProductUnavailable,
+              SignatureInvalid, UserCancelled, PaymentDeclined, DuplicateTransaction, Unknown)
+LM_ENUM_NAMES(lm::KolbrinInitializationFailureReason, PurchasingUnavailable, NoProductsAvailable, AppNotKnown)
