@@ -88,6 +88,11 @@ public:
     static GiftPopUp ChooseGiftPopUp(bool isFirstSession, bool isFirstSessionToday, bool specialGiftOn, bool freeCoinsOn,
                                      GiftPopUpType lastShown);
 
+    // The main menu with its pet prompt after the delay (the start routine,
+    // the game screen's home and its failed level). While the menu is not
+    // part of the program this only logs what would open.
+    void OpenMainMenu(float petPromptDelay);
+
     // ---- rating ----
     // Runs ShowRateUs; the game screen calls it after a won level when the
     // rating schedule says so, with the rest of the level-end flow.
@@ -119,9 +124,8 @@ private:
     static engine::Routine RateUsRoutine(std::function<void()> onComplete);
 
     // The screens that follow the start routine and the daily choice. The
-    // main menu, the tutorial screen and the gift windows open here; while
-    // they are not part of the program these only log what would open.
-    void OpenMainMenu(float petPromptDelay);
+    // tutorial screen and the gift windows open here; while they are not
+    // part of the program these only log what would open.
     void OpenFirstRunTutorial();
     void OpenGiftPopUp(GiftPopUp popUp);
 

@@ -1,6 +1,7 @@
 #include "ui/UiTemplates.h"
 
 #include "engine/templates/TemplateRegistry.h"
+#include "game/screen/UIGameScreen.h"
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
 #include "monetisation/consent/GDPRWindow.h"
@@ -34,6 +35,7 @@ void UiTemplates::Register() {
     WindowTemplates::Register<PetEatingWindow>(&PetEatingWindow::BuildTemplate);
     WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
     WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
+    WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
     WindowTemplates::Register<FreeGemsWindow>(&FreeGemsWindow::BuildTemplate);
     WindowTemplates::Register<SpecialGiftWindow>(&SpecialGiftWindow::BuildTemplate);
 }
