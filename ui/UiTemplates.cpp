@@ -4,6 +4,8 @@
 #include "game/screen/UIGameScreen.h"
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
+#include "game/windows/EndLevelWindow.h"
+#include "game/windows/EndLevelWindowTutor.h"
 #include "monetisation/consent/GDPRWindow.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
@@ -36,6 +38,8 @@ void UiTemplates::Register() {
     WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
     WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
     WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
+    WindowTemplates::Register<Client::EndLevelWindow>(&Client::EndLevelWindow::BuildTemplate);
+    WindowTemplates::Register<Client::EndLevelWindowTutor>(&Client::EndLevelWindowTutor::BuildTemplate);
     WindowTemplates::Register<FreeGemsWindow>(&FreeGemsWindow::BuildTemplate);
     WindowTemplates::Register<SpecialGiftWindow>(&SpecialGiftWindow::BuildTemplate);
 }

@@ -49,6 +49,7 @@ class CoinsPanel;
 namespace Client {
 class AppData;
 class BoosterTutorial;
+class EndLevelWindow;
 class CounterBonesView;
 class GameButton;
 class PetView;
@@ -118,10 +119,12 @@ private:
     void ShowBoosterTutorial(bool isHints);
     void Unsubscribe();
 
-    // The windows of the level's way out and of the top bar. The level-end
-    // window, the settings and the out-of-coins window open here; while they
-    // are not part of the program these only log what would open.
-    static void OpenLevelEndWindow(std::int32_t reward, bool openedFast);
+    // The level-end window, initialised and shown (fast behind the white
+    // overlay, or with its alpha animation from the right).
+    EndLevelWindow* OpenLevelEndWindow(std::int32_t reward, bool openedFast);
+    // The windows of the top bar. The settings and the out-of-coins window
+    // open here; while they are not part of the program these only log what
+    // would open.
     static void OpenSettings();
     static void OpenNotEnoughCoins();
 

@@ -41,7 +41,7 @@ protected:
     }
 
 private:
-    lm::EmbeddedPath _embeddedPath;
+    lm::EmbeddedPath _embeddedPath = lm::EmbeddedPath::Load().value_or(lm::EmbeddedPath{});
 };
 
 }  // namespace
