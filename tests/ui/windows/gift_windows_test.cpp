@@ -20,6 +20,9 @@
 #include "engine/io/Resources.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/AppData.h"
+#include "game/GameManager.h"
+#include "engine/di/Scope.h"
+#include "runtime/SessionManager.h"
 #include "game/economy/EconomyTestSupport.h"
 #include "game/economy/ShopContainer.h"
 #include "support/FrameDriver.h"
@@ -363,6 +366,32 @@ TEST_F(SpecialGift, ADoubleWhileTheAdRunsAsksNoSecondAd) {
     EXPECT_EQ(Asked(h, "ShowRewardedOrInter special_gift"), 1);
     h.Ads().pendingReward(RewardResult::Canceled);
     EXPECT_FALSE(w->IsBuying());
+}
+
+// ---- the daily choice
+
+TEST(DailyPopUp, TheGameManagerOpensTheTwoPopUpsInTurn) {
+    lmtest::UseEnglishTable();
+    H h;
+    auto& manager = h.Scope().Resolve<Client::Managers::GameManager>();
+    lm::SessionManager::SetSessionNumber(4);
+    lm::SessionManager::IsThisFirstSessionToday = true;
+    struct Day {
+        bool special;  // the pop-up expected
+        Client::GiftPopUpType stored;
+    };
+    const Day days[] = {{true, Client::GiftPopUpType::SpecialGift},
+                        {false, Client::GiftPopUpType::FreeGems},
+                        {true, Client::GiftPopUpType::SpecialGift}};
+    for (const Day& d : days) {
+        manager.TryShowGiftPopUp();
+        EXPECT_EQ(h.Windows().IsOpened<lm::SpecialGiftWindow>(), d.special);
+        EXPECT_EQ(h.Windows().IsOpened<lm::FreeGemsWindow>(), !d.special);
+        EXPECT_EQ(Client::AppData::LastGiftPopUp(), d.stored);
+        H::Settle();
+        h.Windows().CloseAllFast();
+        H::Settle();
+    }
 }
 
 // ---- the bar and the box
