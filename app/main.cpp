@@ -13,6 +13,7 @@
 #include "ScriptDriver.h"
 #include "app/scenes/AudioSkeletonScene.h"
 #include "app/scenes/AdsScene.h"
+#include "app/scenes/GameScreenScene.h"
 #include "app/scenes/StoreScene.h"
 #include "app/scenes/ConsentScene.h"
 #include "engine/app/Options.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     lm::UiTemplates::Register();
     Client::GameTemplates::Register();
     app::WindowsScene::Register();
+    app::GameScreenScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;

@@ -18,6 +18,9 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/core/Log.h"
 #include "engine/di/Scope.h"
+#include "engine/io/Resources.h"
+#include "engine/json/Json.h"
+#include "engine/sdk/InAppReview.h"
 #include "engine/templates/TemplateRegistry.h"
 #include "game/AppData.h"
 #include "game/GameManager.h"
@@ -234,6 +237,31 @@ TEST_F(GameScreen, TheWinShowsTheResultsOnce) {
     EXPECT_THAT(h->Ads().calls, ::testing::Contains("ShowInterstitial win_screen"));
     EXPECT_FALSE(h->Windows().IsOpened<UIGameScreen>());
 }
+
+// A level won when the rating is due (remote values hold for one harness a
+// process, so one case a test).
+class RatingDue : public GameScreen {
+protected:
+    void WinWithTheReviewAnswering(const char* requestError, int launched) {
+        Open({{"rate_us_counts", "3,40"}}, 2);
+        engine::sdk::review::ReviewManager::Restart();
+        engine::Resources::SetOverrides(
+            engine::Json{{engine::sdk::review::kConfigAsset, {{"requestError", requestError}}}});
+        Start();
+        WinByDrags();
+        ASSERT_TRUE(FrameDriver::RunUntil([&] { return screen->IsLevelComplete(); }, 600));
+        lmtest::GameWindowsHarness::Settle();
+        EXPECT_EQ(engine::sdk::review::ReviewManager::LaunchedCount(), launched);
+        EXPECT_EQ(Logged(log, "the level-end window (reward"), 1);
+        EXPECT_EQ(Logged(log, "animated"), 1) << "the next window, not the results at once";
+        EXPECT_THAT(h->Ads().calls, ::testing::Not(::testing::Contains("ShowInterstitial win_screen")));
+        EXPECT_FALSE(h->Windows().IsOpened<UIGameScreen>());
+    }
+};
+
+TEST_F(RatingDue, TheReviewRunsBeforeTheNextWindow) { WinWithTheReviewAnswering("NoError", 1); }
+
+TEST_F(RatingDue, AFailedReviewStillLeadsToTheNextWindow) { WinWithTheReviewAnswering("PlayStoreNotFound", 0); }
 
 TEST_F(GameScreen, ASecondCompletionOfTheLevelIsIgnored) {
     Open();
