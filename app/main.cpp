@@ -39,6 +39,7 @@
 #include "engine/text/FontLibrary.h"
 #include "app/scenes/DeviceScene.h"
 #include "game/GameTemplates.h"
+#include "app/scenes/GameWindowsScene.h"
 #include "app/scenes/LocalisationScene.h"
 #include "app/scenes/NotificationsScene.h"
 #include "services/diagnostics/DDebug.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
     Client::GameTemplates::Register();
     app::WindowsScene::Register();
     app::GameScreenScene::Register();
+    app::GameWindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/io/AppFolders.h"
+#include "engine/io/PrivateFile.h"
 
 namespace lm {
 namespace fs = std::filesystem;
@@ -118,30 +119,7 @@ std::optional<std::string> ReadText(const fs::path& p) {
 // Writes the whole content, creating or truncating the file, and flushes it
 // to the disk. On failure the partial file is removed.
 bool WriteDurable(const fs::path& p, std::string_view content, std::string& error) {
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        error = "cannot write '" + p.string() + "': " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (!ok) error = "cannot write '" + p.string() + "': " + std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = "cannot close '" + p.string() + "'";
-    }
-    if (!ok) ::unlink(p.c_str());
-    return ok;
+    return engine::PrivateFile::WriteDurable(p.string(), content, error);
 }
 
 // Renames from over to; to may not be a folder.

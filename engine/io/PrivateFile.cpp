@@ -16,13 +16,10 @@
 
 namespace engine {
 
-bool PrivateFile::Write(const std::string& path, const std::string& content) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (!folder.empty() && !AppFolders::MakePrivateDir(folder)) return false;
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+bool PrivateFile::WriteDurable(const std::string& path, std::string_view content, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        Log::Error("[PrivateFile] cannot write '{}': {}", path, std::strerror(errno));
+        error = "cannot write '" + path + "': " + std::strerror(errno);
         return false;
     }
     std::size_t done = 0;
@@ -36,11 +33,28 @@ bool PrivateFile::Write(const std::string& path, const std::string& content) {
         }
         done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (!ok) error = "cannot write '" + path + "': " + std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = "cannot close '" + path + "'";
+    }
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+bool PrivateFile::Write(const std::string& path, const std::string& content) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty() && !AppFolders::MakePrivateDir(folder)) return false;
+    const std::string tmp = path + ".tmp";
+    std::string error;
+    if (!WriteDurable(tmp, content, error)) {
+        Log::Error("[PrivateFile] {}", error);
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
-        Log::Error("[PrivateFile] cannot write '{}'", path);
+        Log::Error("[PrivateFile] cannot write '{}': {}", path, std::strerror(errno));
         return false;
     }
     return true;

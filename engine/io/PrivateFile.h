@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,6 +16,10 @@ public:
     // so a crash leaves the old file or the new one, never half of one. The
     // folder is made when missing. False, with a log line, when it fails.
     static bool Write(const std::string& path, const std::string& content);
+    // Writes the whole content straight to path (made user-only when new, a
+    // link there is not followed) and syncs it to the disk. On failure the
+    // partial file is removed and error says why. Any thread.
+    static bool WriteDurable(const std::string& path, std::string_view content, std::string& error);
     // The whole file; nullopt when it cannot be read.
     static std::optional<std::string> Read(const std::string& path);
 };

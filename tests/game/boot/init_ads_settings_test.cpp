@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ struct ConsentCase {
     Answer answer;
     bool granted;
 };
+void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
 
 class ConsentState : public InitAdsSettings, public ::testing::WithParamInterface<ConsentCase> {
 protected:

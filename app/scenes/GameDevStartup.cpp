@@ -1,0 +1,65 @@
+#include "app/scenes/GameDevStartup.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/scenes/GameStartup.h"
+#include "app/scenes/SwitchableConnectivity.h"
+#include "data/DM.h"
+#include "engine/core/Weak.h"
+#include "engine/di/Scope.h"
+#include "engine/templates/TemplateRegistry.h"
+#include "game/AppData.h"
+#include "game/GameAnalyticsBridge.h"
+#include "game/GameManager.h"
+#include "game/economy/ShopContainer.h"
+#include "monetisation/ads/mockup/MockupAdsPlatform.h"
+#include "runtime/VibrationManager.h"
+#include "services/analytics/AnalyticsClient.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/backend/FirebaseAnalyticsService.h"
+#include "services/remoteconfig/backend/RemoteConfigServices.h"
+#include "services/startup/FirebaseManager.h"
+#include "ui/tools/WhiteScreen.h"
+#include "ui/windows/WindowsManager.h"
+
+namespace app {
+
+void GameDevScope::Configure(engine::di::ScopeBuilder& builder) {
+    GameLifetimeScope::Configure(builder);
+    builder.Instance<lm::EmbeddedPath>(_embeddedPath);
+    builder.ComponentOnNewObject<Client::Managers::GameManager>(Client::Managers::GameManager::kObjectName,
+                                                               {.dontDestroyOnLoad = true});
+    builder.Singleton<Client::AppData>();
+    builder.Singleton<Client::ShopContainer>();
+}
+
+void GameDevStartup::RegisterTemplates() { lm::MockupAdsPlatform::RegisterTemplates(); }
+
+void GameDevStartup::Run(engine::Object& sceneObject, std::function<void(lm::WindowsManager&)> ready) {
+    engine::native::SetConnectivity(std::make_shared<SwitchableConnectivity>());
+    lm::FirebaseManager::Initialize();
+    lm::RemoteConfigServices::UseFirebase();
+    lm::FirebaseAnalyticsService::Register();
+    lm::AnalyticsClient::Register();
+    Client::GameAnalyticsBridge::Install();
+    if (!lm::AnalyticsManager::IsInited()) {
+        lm::AnalyticsManager::PreInitialize(lm::AnalyticPlatforms::Firebase, lm::AnalyticPlatforms::Firebase);
+        lm::AnalyticsManager::Initialize();
+    }
+    lm::VibrationManager::Initialise();
+    // The data layer, remote configuration and the localisation start come
+    // first in GameStartup, then the ads, the store and the consent step.
+    engine::Weak<engine::Object> scene(&sceneObject);
+    GameStartup::Run([scene, ready = std::move(ready)] {
+        if (!scene.Get()) return;
+        auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<GameDevScope>();
+        auto* windows = dynamic_cast<lm::WindowsManager*>(&scope->Container()->Resolve<lm::IWindowsManager>());
+        if (!lm::WhiteScreen::Instance())
+            engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
+        if (windows && ready) ready(*windows);
+    });
+}
+
+}  // namespace app
