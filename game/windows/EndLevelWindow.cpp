@@ -337,14 +337,23 @@ void EndLevelWindow::SetInput(bool on) {
     if (_canvasRaycaster) _canvasRaycaster->SetEnabled(on);
 }
 
+// A group that takes no taps lets them through to what lies under it (the
+// continue button and the doubling share a place).
 void EndLevelWindow::SetContinueInteractable(bool on) {
-    if (_continueBtnCanvasGroup) _continueBtnCanvasGroup->SetInteractable(on);
+    if (_continueBtnCanvasGroup) {
+        _continueBtnCanvasGroup->SetInteractable(on);
+        _continueBtnCanvasGroup->SetBlocksRaycasts(on);
+    }
     if (_continueBtnfullScreen) _continueBtnfullScreen->SetInteractable(on);
     if (_continueBtnfullScreenGraphic) _continueBtnfullScreenGraphic->SetRaycastTarget(on);
 }
 
 void EndLevelWindow::SetRewardButtonsInteractable(bool on) {
-    if (_x2BtnCanvasGroup) _x2BtnCanvasGroup->SetInteractable(on);
+    if (_x2BtnCanvasGroup) {
+        _x2BtnCanvasGroup->SetInteractable(on);
+        _x2BtnCanvasGroup->SetBlocksRaycasts(on);
+    }
+    if (_skipBtnCanvasGroup) _skipBtnCanvasGroup->SetBlocksRaycasts(on);
     if (_noButton) _noButton->SetInteractable(on);
 }
 
