@@ -14,17 +14,35 @@
 #include "game/GameAnalyticsBridge.h"
 #include "game/GameManager.h"
 #include "game/economy/ShopContainer.h"
+#include "engine/routine/Routine.h"
 #include "monetisation/ads/mockup/MockupAdsPlatform.h"
+#include "runtime/CoroutineManager.h"
 #include "runtime/VibrationManager.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/backend/FirebaseAnalyticsService.h"
 #include "services/remoteconfig/backend/RemoteConfigServices.h"
 #include "services/startup/FirebaseManager.h"
+#include "ui/localization/LocalizationManager.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace app {
+namespace {
+
+// As the boot, the game starts with its texts loaded.
+engine::Routine AfterConsent(engine::Weak<engine::Object> scene, std::function<void(lm::WindowsManager&)> ready) {
+    engine::WaitUntil loaded{[] { return lm::LocalizationManager::IsLoaded(); }};
+    co_await loaded;
+    if (!scene.Get()) co_return;
+    auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<GameDevScope>();
+    auto* windows = dynamic_cast<lm::WindowsManager*>(&scope->Container()->Resolve<lm::IWindowsManager>());
+    if (!lm::WhiteScreen::Instance())
+        engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
+    if (windows && ready) ready(*windows);
+}
+
+}  // namespace
 
 void GameDevScope::Configure(engine::di::ScopeBuilder& builder) {
     GameLifetimeScope::Configure(builder);
@@ -53,12 +71,7 @@ void GameDevStartup::Run(engine::Object& sceneObject, std::function<void(lm::Win
     // first in GameStartup, then the ads, the store and the consent step.
     engine::Weak<engine::Object> scene(&sceneObject);
     GameStartup::Run([scene, ready = std::move(ready)] {
-        if (!scene.Get()) return;
-        auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<GameDevScope>();
-        auto* windows = dynamic_cast<lm::WindowsManager*>(&scope->Container()->Resolve<lm::IWindowsManager>());
-        if (!lm::WhiteScreen::Instance())
-            engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
-        if (windows && ready) ready(*windows);
+        lm::CoroutineManager::StartCoroutineStatic(AfterConsent(scene, ready));
     });
 }
 
