@@ -22,7 +22,6 @@
 #include "game/pet/PetView.h"
 #include "game/windows/LevelEndParts.h"
 #include "ui/windows/IWindowsManager.h"
-#include "monetisation/ads/AdsManager.h"
 #include "monetisation/store/BuyProductSink.h"
 #include "monetisation/store/BuyProductSource.h"
 #include "runtime/extensions/TextFormat.h"
@@ -55,14 +54,12 @@ void EndLevelWindow::BuildTemplate(engine::Object& root) {
     lm::UiTemplate t(root, "Windows/EndLevelWindow");
     EndLevelWindow* w = t.Window<EndLevelWindow>();
     t.Image("Background", "Backdrop")
-        .Button("ContinueFullScreen", "HitArea").Bind(w->_continueBtnfullScreen).Bind(w->_continueBtnfullScreenGraphic)
-        .Group("PetGroup").With<engine::CanvasGroup>(&w->_petCanvasGroup)
-            .Group("Balls").End();
-    w->_ballsAnimation = LevelEndParts::BuildBalls(t.Last());
-    t.Group("Pet").End();
-    w->_petView = PetView::Build(t.Last());
-    t.End()
-        .Label("Title", "Title", "end_level_title_1").With<engine::CanvasGroup>(&w->_titleCanvasGroup)
+        .Button("ContinueFullScreen", "HitArea").Bind(w->_continueBtnfullScreen).Bind(w->_continueBtnfullScreenGraphic);
+    const LevelEndParts::PetScene pet = LevelEndParts::BuildPetScene(t);
+    w->_petCanvasGroup = pet.group;
+    w->_ballsAnimation = pet.balls;
+    w->_petView = pet.pet;
+    t.Label("Title", "Title", "end_level_title_1").With<engine::CanvasGroup>(&w->_titleCanvasGroup)
         .Label("Subtitle", "Body", "end_level_subtitle_3").With<engine::CanvasGroup>(&w->_subtitleCanvasGroup)
         .Group("Progress").With<engine::CanvasGroup>(&w->_progressCanvasGroup)
             .Group("Bar").End();
@@ -222,20 +219,11 @@ void EndLevelWindow::StartBounceAnimation() {
 void EndLevelWindow::ShowRewardBtnListener() {
     SetInput(false);
     _rewardBtnBounceAnimation.Kill(true);
-    const engine::Weak<EndLevelWindow> self(this);
-    auto inputBack = [self] {
-        if (EndLevelWindow* w = self.Get()) w->SetInput(true);
-    };
-    lm::AdsManager::ShowRewardedOrInter(GameConstants::AdsPlacement::BonusGift, [self, inputBack](lm::RewardResult r) {
-        EndLevelWindow* w = self.Get();
-        if (!w) return;
-        lm::RewardedAdRoute::Route(w->_windowsManager, r,
-                                   {.granted = [self] { if (EndLevelWindow* x = self.Get()) x->OnRewardCompleted(); },
-                                    .canceled = inputBack,
-                                    .retry = [self] { if (EndLevelWindow* x = self.Get()) x->ShowRewardBtnListener(); },
-                                    .oopsClosed = inputBack});
-    });
+    lm::RewardedAdRoute::Show(this, GameConstants::AdsPlacement::BonusGift, &EndLevelWindow::OnRewardCompleted,
+                              &EndLevelWindow::ShowRewardBtnListener, &EndLevelWindow::InputBack);
 }
+
+void EndLevelWindow::InputBack() { SetInput(true); }
 
 void EndLevelWindow::OnRewardCompleted() {
     if (_shopContainer) _shopContainer->AddCurrencyCount(CurrencyType::Coin, _coinsCount, false);

@@ -85,6 +85,7 @@ public:
 private:
     void PrepareAnimation();
     void OnRewardCompleted();
+    void InputBack();
     void StartBounceAnimation();
     void SetInput(bool on);
     void SetContinueInteractable(bool on);

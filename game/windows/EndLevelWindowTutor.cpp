@@ -26,14 +26,12 @@ namespace Client {
 void EndLevelWindowTutor::BuildTemplate(engine::Object& root) {
     lm::UiTemplate t(root, "Windows/EndLevelWindowTutor");
     EndLevelWindowTutor* w = t.Window<EndLevelWindowTutor>();
-    t.Image("Background", "Backdrop")
-        .Group("PetGroup").With<engine::CanvasGroup>(&w->_petCanvasGroup)
-            .Group("Balls").End();
-    w->_ballsAnimation = LevelEndParts::BuildBalls(t.Last());
-    t.Group("Pet").End();
-    w->_petView = PetView::Build(t.Last());
-    t.End()
-        .Label("Title", "Title", "end_level_title_2").With<engine::CanvasGroup>(&w->_titleCanvasGroup)
+    t.Image("Background", "Backdrop");
+    const LevelEndParts::PetScene pet = LevelEndParts::BuildPetScene(t);
+    w->_petCanvasGroup = pet.group;
+    w->_ballsAnimation = pet.balls;
+    w->_petView = pet.pet;
+    t.Label("Title", "Title", "end_level_title_2").With<engine::CanvasGroup>(&w->_titleCanvasGroup)
         .Label("Subtitle", "Body", "tutorial_win_screen_subtitle").With<engine::CanvasGroup>(&w->_subtitleCanvasGroup)
         .Group("ContinueGroup").With<engine::CanvasGroup>(&w->_continueBtnCanvasGroup)
             .Button("Continue", "GreenButton", "tutorial_win_screen_btn").Bind(w->_continueButton)

@@ -2,14 +2,17 @@
 
 #include <memory>
 
+#include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/io/Resources.h"
 #include "engine/media/ShapeSkeleton.h"
 #include "engine/media/SkeletonGraphic.h"
+#include "game/pet/PetView.h"
 #include "game/screen/UIGameScreen.h"
 #include "ui/animation/SpineAnimator.h"
 #include "ui/animation/SpineAnimatorContainer.h"
 #include "ui/animation/SpineAnimatorTracksInfo.h"
+#include "ui/templates/UiTemplate.h"
 #include "ui/windows/IWindowsManager.h"
 
 namespace Client {
@@ -26,6 +29,16 @@ lm::SpineAnimatorContainer* LevelEndParts::BuildBalls(engine::Object& object) {
         if (auto list = scripts->find("_scripts"); list != scripts->end())
             container->SetSpineAnimatorTracksInfos(lm::SpineAnimatorTracksInfo::ListFromJson(*list, animator, kBallsScripts));
     return container;
+}
+
+LevelEndParts::PetScene LevelEndParts::BuildPetScene(lm::UiTemplate& t) {
+    PetScene scene;
+    t.Group("PetGroup").With<engine::CanvasGroup>(&scene.group).Group("Balls").End();
+    scene.balls = BuildBalls(t.Last());
+    t.Group("Pet").End();
+    scene.pet = PetView::Build(t.Last());
+    t.End();
+    return scene;
 }
 
 void LevelEndParts::OpenGameScreen(lm::IWindowsManager& windows, lm::BaseWindowAnimatedMultiple& endWindow,

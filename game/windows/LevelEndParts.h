@@ -6,13 +6,19 @@
 #include "engine/core/Object.h"
 #include "game/level/LevelModel.h"
 
+namespace engine {
+class CanvasGroup;
+}
 namespace lm {
 class BaseWindowAnimatedMultiple;
 class IWindowsManager;
 class SpineAnimatorContainer;
+class UiTemplate;
 }  // namespace lm
 
 namespace Client {
+
+class PetView;
 
 class LevelEndParts {
 public:
@@ -23,6 +29,15 @@ public:
 
     // The balls' skeleton, animator and scripts on the object.
     static lm::SpineAnimatorContainer* BuildBalls(engine::Object& object);
+
+    // "PetGroup" (a fading group) with "Balls" and "Pet" in it, under the
+    // template's current container.
+    struct PetScene {
+        engine::CanvasGroup* group = nullptr;
+        lm::SpineAnimatorContainer* balls = nullptr;
+        PetView* pet = nullptr;
+    };
+    static PetScene BuildPetScene(lm::UiTemplate& t);
 
     // The game screen with the level (the level counts as level 1 of its
     // screen); the end window slides out and closes.

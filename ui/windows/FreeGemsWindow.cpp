@@ -15,7 +15,6 @@
 #include "game/RemoteKey.h"
 #include "game/economy/CoinsPanel.h"
 #include "game/economy/ShopContainer.h"
-#include "monetisation/ads/AdsManager.h"
 #include "monetisation/store/BuyProductSink.h"
 #include "monetisation/store/BuyProductSource.h"
 #include "runtime/extensions/StringExtensions.h"
@@ -113,27 +112,18 @@ void FreeGemsWindow::OnClickReward() {
     AnalyticsManager::FreeCoinsAction(Params::GetKey);
     _isBuying = true;
     SetContentInput(false);
-    engine::Weak<FreeGemsWindow> self(this);
-    AdsManager::ShowRewardedOrInter(Client::GameConstants::AdsPlacement::FreeGems, [self](RewardResult result) {
-        FreeGemsWindow* w = self.Get();
-        if (!w) return;
-        auto giveBack = [self] {
-            if (FreeGemsWindow* x = self.Get()) {
-                x->_isBuying = false;
-                x->SetContentInput(true);
-            }
-        };
-        RewardedAdRoute::Route(w->_windowsManager, result,
-                               {.granted = [self] { if (FreeGemsWindow* x = self.Get()) x->OnRewardCompleted(); },
-                                .canceled = giveBack,
-                                .retry = [self] {
-                                    if (FreeGemsWindow* x = self.Get()) {
-                                        x->_isBuying = false;
-                                        x->OnClickReward();
-                                    }
-                                },
-                                .oopsClosed = giveBack});
-    });
+    RewardedAdRoute::Show(this, Client::GameConstants::AdsPlacement::FreeGems, &FreeGemsWindow::OnRewardCompleted,
+                          &FreeGemsWindow::AskAgain, &FreeGemsWindow::HandBack);
+}
+
+void FreeGemsWindow::AskAgain() {
+    _isBuying = false;
+    OnClickReward();
+}
+
+void FreeGemsWindow::HandBack() {
+    _isBuying = false;
+    SetContentInput(true);
 }
 
 void FreeGemsWindow::OnRewardCompleted() {

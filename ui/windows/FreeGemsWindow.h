@@ -54,6 +54,8 @@ private:
     void ShowPageFirst();
     void ShowPageSecond();
     void OnRewardCompleted();
+    void AskAgain();
+    void HandBack();
     void SetContentInput(bool on);
     void SetCounterShown(bool shown);
     engine::Sequence RewardAnimation();

@@ -20,7 +20,6 @@
 #include "game/TemplateValues.h"
 #include "game/economy/CoinsPanel.h"
 #include "game/economy/ShopContainer.h"
-#include "monetisation/ads/AdsManager.h"
 #include "monetisation/store/BuyProductSink.h"
 #include "monetisation/store/BuyProductSource.h"
 #include "runtime/extensions/TextFormat.h"
@@ -213,27 +212,19 @@ void SpecialGiftWindow::OnRewardBtnClick() {
     SetContentInput(false);
     _isBuying = true;
     AnalyticsManager::SpecialGiftAction(Params::GetKey);
-    engine::Weak<SpecialGiftWindow> self(this);
-    AdsManager::ShowRewardedOrInter(Client::GameConstants::AdsPlacement::SpecialGift, [self](RewardResult result) {
-        SpecialGiftWindow* w = self.Get();
-        if (!w) return;
-        auto giveBack = [self] {
-            if (SpecialGiftWindow* x = self.Get()) {
-                x->_isBuying = false;
-                x->SetContentInput(true);
-            }
-        };
-        RewardedAdRoute::Route(w->_windowsManager, result,
-                               {.granted = [self] { if (SpecialGiftWindow* x = self.Get()) x->OnRewardCompleted(); },
-                                .canceled = giveBack,
-                                .retry = [self] {
-                                    if (SpecialGiftWindow* x = self.Get()) {
-                                        x->_isBuying = false;
-                                        x->OnRewardBtnClick();
-                                    }
-                                },
-                                .oopsClosed = giveBack});
-    });
+    RewardedAdRoute::Show(this, Client::GameConstants::AdsPlacement::SpecialGift,
+                          &SpecialGiftWindow::OnRewardCompleted, &SpecialGiftWindow::AskAgain,
+                          &SpecialGiftWindow::HandBack);
+}
+
+void SpecialGiftWindow::AskAgain() {
+    _isBuying = false;
+    OnRewardBtnClick();
+}
+
+void SpecialGiftWindow::HandBack() {
+    _isBuying = false;
+    SetContentInput(true);
 }
 
 void SpecialGiftWindow::OnRewardCompleted() {

@@ -60,6 +60,8 @@ public:
 private:
     void SelectGiftAnimation(int id);
     void OnRewardCompleted();
+    void AskAgain();
+    void HandBack();
     engine::Sequence RewardAnimation();
     void SetContentInput(bool on);
     static void SetGroupInput(engine::CanvasGroup* group, bool on);

@@ -252,8 +252,9 @@ protected:
         ASSERT_TRUE(FrameDriver::RunUntil([&] { return screen->IsLevelComplete(); }, 600));
         lmtest::GameWindowsHarness::Settle();
         EXPECT_EQ(engine::sdk::review::ReviewManager::LaunchedCount(), launched);
-        EXPECT_EQ(Logged(log, "the level-end window (reward"), 1);
-        EXPECT_EQ(Logged(log, "animated"), 1) << "the next window, not the results at once";
+        auto* end = dynamic_cast<Client::EndLevelWindow*>(h->Windows().TopWindow());
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->_showSide, lm::Side::Right) << "the next window, not the results at once";
         EXPECT_THAT(h->Ads().calls, ::testing::Not(::testing::Contains("ShowInterstitial win_screen")));
         EXPECT_FALSE(h->Windows().IsOpened<UIGameScreen>());
     }

@@ -27,6 +27,8 @@
 #include "game/AppData.h"
 #include "game/economy/EconomyTestSupport.h"
 #include "game/economy/ShopContainer.h"
+#include "game/level/LevelCheck.h"
+#include "game/play/Game.h"
 #include "game/screen/UIGameScreen.h"
 #include "game/windows/EndLevelWindow.h"
 #include "game/windows/EndLevelWindowTutor.h"
@@ -41,6 +43,7 @@
 #include "ui/audio/AudioPack.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/OopsWindow.h"
+#include "ui/tools/WhiteScreen.h"
 #include "ui/windows/GiftProgressView.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -180,7 +183,9 @@ TEST_F(LevelEnd, TheShowWithAndWithoutAReward) {
         EXPECT_EQ(ButtonTakes(w, "SkipGroup", "SkipGroup/NoThanks"), gift);
         EXPECT_EQ(ButtonTakes(w, "ContinueGroup", "ContinueGroup/Continue"), !gift);
         EXPECT_EQ(w->GetObject().Find("ContinueFullScreen")->GetComponent<engine::Button>()->IsInteractable(), !gift);
-        if (gift) EXPECT_EQ(TextAt(w, "Reward/Coins"), "+15");
+        if (gift) {
+            EXPECT_EQ(TextAt(w, "Reward/Coins"), "+15");
+        }
         EXPECT_TRUE(InputOn(w));
     }
 }
@@ -310,6 +315,29 @@ TEST_F(LevelEnd, TheFanfareOfAFastOpenedWindowWaitsForPlaySound) {
     }
 }
 
+TEST_F(LevelEnd, AfterTheWinTheFanfareWaitsUntilTheWhiteOverlayHasGone) {
+    Start(1);
+    engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
+    auto level = lm::LevelCheck::FromText(
+        lmtest::ReadFile(lmtest::SourceDir() + "/assets/StreamingAssets/levels/s/l_1.dat"), "shipped");
+    ASSERT_TRUE(level);
+    auto* screen = h->Windows().GetWindow<UIGameScreen>();
+    screen->Initialize(level, AppData::ClassicGamesEnded(), false, false, false, false);
+    h->Windows().ShowWindow(screen);
+    ASSERT_TRUE(FrameDriver::RunUntil([&] { return screen->BoostersUsable(); }, 30));
+    H::Settle();
+    h->Ads().answerShowsAtOnce = false;  // the "win_screen" interstitial stays until the test closes it
+    screen->GetGame()->OnLevelCompleted.Invoke(0);
+    ASSERT_TRUE(FrameDriver::RunUntil([&] { return h->Windows().IsOpened<EndLevelWindow>(); }, 300));
+    ASSERT_TRUE(h->Ads().pendingInter);
+    FrameDriver::RunFor(3.0);
+    EXPECT_EQ(Playing(Clip::Fanfare), 0) << "the window opened fast behind the overlay";
+    EXPECT_EQ(lm::WhiteScreen::Instance()->OverlayGroup()->alpha(), 1.0f);
+    h->Ads().pendingInter(true);
+    ASSERT_TRUE(FrameDriver::RunUntil([] { return Playing(Clip::Fanfare) == 1; }, 300));
+    EXPECT_EQ(lm::WhiteScreen::Instance()->OverlayGroup()->alpha(), 0.0f) << "the overlay has faded";
+}
+
 TEST_F(LevelEnd, TwoQuickContinuesStartOneLevel) {
     Start(1);  // level 1 is shipped
     auto* w = Open(0);
@@ -404,7 +432,9 @@ TEST_F(TutorEnd, TheContinueRoutes) {
         EXPECT_EQ(loaderShown > 0, c.loaderShown);
         const Strings events = h->Events();
         EXPECT_NE(std::find(events.begin(), events.end(), c.event), events.end());
-        if (c.ends == Ends::Stays && !c.oops) EXPECT_FALSE(w->IsStartingLevel()) << "ready for another press";
+        if (c.ends == Ends::Stays && !c.oops) {
+            EXPECT_FALSE(w->IsStartingLevel()) << "ready for another press";
+        }
     }
 }
 
