@@ -20,6 +20,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Display.h"
 #include "engine/core/App.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/NamedEnum.h"
 #include "engine/core/Object.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/SdlInput.h"
+#include "engine/input/WindowEvents.h"
 #include "engine/io/AppFolders.h"
 #include "engine/io/Resources.h"
 #include "engine/native/DeepLinks.h"
@@ -101,17 +103,24 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
         return 1;
     }
     ReportWindowSize(window, *renderer, metrics);
-    // A second start or a clicked notification brings the window up.
-    engine::Connection raise = engine::native::DeepLinks::OnRaiseRequested().Connect([window] {
+    // The window system is read only when it may have sent something.
+    engine::input::WindowEvents events(window);
+    // A second start or a clicked notification brings the window up; the
+    // next frames read the window system's answers.
+    engine::Connection raise = engine::native::DeepLinks::OnRaiseRequested().Connect([window, &events] {
         if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
         SDL_RaiseWindow(window);
+        events.Busy();
     });
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    // 60 frames a second; an idle frame sleeps once until the next is due,
+    // waking early only for what the window system sends.
+    engine::FramePacer pacer(60.0, {[] { return clock::now(); }, [&events](clock::time_point at) { events.WaitUntil(at); }});
     bool running = true;
     while (running && !engine::App::QuitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (events.Poll(e)) {
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
@@ -130,12 +139,14 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine::App::RunFrame(dt);
-        // Only a changed screen is drawn; an idle one costs a wait.
-        if (renderer->RenderIfChanged()) renderer->Present();
-        // Frame pacing at 60 frames a second when vsync is not available.
-        auto spent = clock::now() - now;
-        auto frame = std::chrono::microseconds(16667);
-        if (spent < frame) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
+        // Only a changed screen is drawn; a present with vsync has already waited.
+        bool vsynced = false;
+        if (renderer->RenderIfChanged()) {
+            renderer->Present();
+            vsynced = renderer->PresentWaitsForDisplay();
+            events.Busy();
+        }
+        pacer.FrameDone(vsynced);
     }
     renderer.reset();
     engine::audio::AudioSystem::Shutdown();

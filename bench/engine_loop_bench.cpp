@@ -1,12 +1,15 @@
 // The engine's frame loop and main-thread queue under load.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/App.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/native/InstanceSocket.h"
 #include "engine/routine/Routine.h"
 
 namespace {
@@ -65,4 +68,25 @@ void BM_Drain10000PostedActions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_Drain10000PostedActions)->Unit(benchmark::kMicrosecond);
+
+// An idle frame of a windowed game that listens for a second start: the
+// listener is looked at and nobody is waiting.
+void BM_IdleFrameListeningForASecondStart(benchmark::State& state) {
+    char folder[] = "/tmp/lm-bench-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    {
+        auto claim = engine::native::InstanceSocket::Start(folder, "");
+        if (!claim.socket) {
+            state.SkipWithError("the socket did not listen");
+        } else {
+            for (auto _ : state) engine::App::RunFrame(1.0f / 60.0f);
+        }
+    }
+    engine::App::Shutdown();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_IdleFrameListeningForASecondStart)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,10 +1,14 @@
-// Drawing the demo scene headless: a full frame, and an idle frame of the
-// loop that finds nothing changed and draws nothing.
+// Drawing headless at 540 x 960 in software: full frames of the demo and of
+// the board scene, frames where one text changes or one image moves, and an
+// idle frame of the loop that finds nothing changed and draws nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "BoardBenchScene.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/graphics/Text.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
@@ -16,8 +20,9 @@
 
 namespace {
 
-// The build folder's assets link sits next to the bench folder.
-std::unique_ptr<engine::render::Renderer> Setup() {
+// Loads the scene, runs its first frame and draws it once, so the caches are
+// warm. The build folder's assets link sits next to the bench folder.
+std::unique_ptr<engine::render::Renderer> Setup(const char* scene) {
     static bool done = false;
     if (!done) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -26,41 +31,83 @@ std::unique_ptr<engine::render::Renderer> Setup() {
         engine::Time::SetDriven(true);
         engine::render::Renderer::InstallServices();
         engine::render::DemoScene::Register();
-        engine::SceneManager::Load(engine::render::DemoScene::kName);
+        bench::BoardBenchScene::Register();
         done = true;
     }
     auto r = engine::render::Renderer::CreateHeadless(540, 960);
+    engine::SceneManager::Load(scene);
     engine::App::RunFrame(1.0f / 60.0f);
-    r->RenderFrame();  // fills the glyph cache
+    r->RenderFrame();
     return r;
 }
 
-void BM_DrawDemoFrame(benchmark::State& state) {
-    auto r = Setup();
+template <typename T>
+T* Find(const char* path) {
+    engine::Object* o = engine::SceneManager::FindObject(path);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+void FullFrame(benchmark::State& state, const char* scene) {
+    auto r = Setup(scene);
     for (auto _ : state) r->RenderFrame();
 }
-BENCHMARK(BM_DrawDemoFrame)->Unit(benchmark::kMillisecond);
+void BM_FullFrameDemo(benchmark::State& state) { FullFrame(state, engine::render::DemoScene::kName); }
+void BM_FullFrameBoard(benchmark::State& state) { FullFrame(state, bench::BoardBenchScene::kName); }
+BENCHMARK(BM_FullFrameDemo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrameBoard)->Unit(benchmark::kMillisecond);
 
-void BM_IdleFrameDrawsNothing(benchmark::State& state) {
-    auto r = Setup();
+void IdleFrame(benchmark::State& state, const char* scene) {
+    auto r = Setup(scene);
     for (auto _ : state) {
         engine::App::RunFrame(1.0f / 60.0f);
         benchmark::DoNotOptimize(r->RenderIfChanged());
     }
 }
-BENCHMARK(BM_IdleFrameDrawsNothing)->Unit(benchmark::kMicrosecond);
+void BM_IdleFrameDemo(benchmark::State& state) { IdleFrame(state, engine::render::DemoScene::kName); }
+void BM_IdleFrameBoard(benchmark::State& state) { IdleFrame(state, bench::BoardBenchScene::kName); }
+BENCHMARK(BM_IdleFrameDemo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameBoard)->Unit(benchmark::kMicrosecond);
 
-// A counter text that changes every frame: layout, a new run texture, a draw.
-void BM_FrameWithChangingText(benchmark::State& state) {
-    auto r = Setup();
-    auto* text = engine::SceneManager::FindObject("Canvas/Counter")->GetComponent<engine::Text>();
+// A text that changes every frame: layout, a new run texture, a draw.
+void ChangingText(benchmark::State& state, const char* scene, const char* path, const std::string& prefix) {
+    auto r = Setup(scene);
+    auto* text = Find<engine::Text>(path);
+    if (!text) {
+        state.SkipWithError("no such text");
+        return;
+    }
     int n = 0;
     for (auto _ : state) {
-        text->SetText("Taps: " + std::to_string(++n));
+        text->SetText(prefix + std::to_string(++n % 1000));
         engine::App::RunFrame(1.0f / 60.0f);
         r->RenderIfChanged();
     }
 }
-BENCHMARK(BM_FrameWithChangingText)->Unit(benchmark::kMillisecond);
+void BM_OneTextChangedDemo(benchmark::State& state) {
+    ChangingText(state, engine::render::DemoScene::kName, "Canvas/Counter", "Taps: ");
+}
+void BM_OneTextChangedBoard(benchmark::State& state) {
+    ChangingText(state, bench::BoardBenchScene::kName, "Canvas/TopBar/Coins/Amount", "");
+}
+BENCHMARK(BM_OneTextChangedDemo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneTextChangedBoard)->Unit(benchmark::kMillisecond);
+
+// The highlighter slides along its row, a pixel a frame and back.
+void BM_OneImageMovedBoard(benchmark::State& state) {
+    auto r = Setup(bench::BoardBenchScene::kName);
+    auto* rt = Find<engine::RectTransform>("Canvas/Board/Highlighter");
+    if (!rt) {
+        state.SkipWithError("no highlighter");
+        return;
+    }
+    const engine::Vec2 start = rt->anchoredPosition();
+    int n = 0;
+    for (auto _ : state) {
+        rt->SetAnchoredPosition({start.x + static_cast<float>(2 * (++n % 200)), start.y});
+        engine::App::RunFrame(1.0f / 60.0f);
+        r->RenderIfChanged();
+    }
+}
+BENCHMARK(BM_OneImageMovedBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,9 @@ struct SystemState {
     bool anyChanged = true;
     int layoutDepth = 0;
     int updating = 0;
+    // The hierarchy version the roots' signatures were last taken at: while
+    // it stays, no signature can change.
+    std::uint64_t signedAt = 0;
 };
 SystemState& S() {
     static SystemState s;
@@ -100,12 +103,17 @@ void CanvasSystem::UpdateCanvases() {
         bool worked = false;
         std::vector<Weak<Canvas>> roots;
         for (Canvas* c : RootCanvases()) roots.emplace_back(c);
+        const std::uint64_t version = detail::HierarchyVersion();
+        const bool signedNow = version == S().signedAt;
         for (auto& w : roots) {
             Canvas* root = w.Get();
             if (!root || !root->IsActiveAndEnabled()) continue;
             root->UpdateRootRect();
-            std::uint64_t sig = 1469598103934665603ull;
-            Signature(root->object(), sig);
+            std::uint64_t sig = root->_signature;
+            if (!signedNow) {
+                sig = 1469598103934665603ull;
+                Signature(root->object(), sig);
+            }
             if (sig != root->_signature) {
                 root->_signature = sig;
                 root->_layoutDirty = true;
@@ -125,6 +133,7 @@ void CanvasSystem::UpdateCanvases() {
             for (auto& c : changed)
                 if (RectTransform* r = c.Get()) r->OnSizeChanged().Invoke();
         }
+        if (!signedNow) S().signedAt = version;
         if (!worked) break;
     }
     --S().updating;

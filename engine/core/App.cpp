@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/DestroyQueue.h"
@@ -21,6 +22,30 @@ struct Change {
     bool isPause;
     bool value;
 };
+// A component of the frame's walk, with which of its per-frame callbacks do
+// something (a class's own Update or LateUpdate; the base ones are empty).
+struct WalkEntry {
+    Weak<Component> component;
+    bool update = true;
+    bool lateUpdate = true;
+};
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using Callback = void (*)(Component*);
+// The function a virtual callback runs for this object (g++ takes it from a
+// bound pointer to member function).
+Callback Runs(Component* c, void (Component::*callback)()) { return (Callback)(c->*callback); }
+#pragma GCC diagnostic pop
+bool Overrides(Component* c, void (Component::*callback)()) {
+    static Component base;
+    return Runs(c, callback) != Runs(&base, callback);
+}
+#else
+bool Overrides(Component*, void (Component::*)()) { return true; }
+#endif
+
 struct AppState {
     std::vector<Change> pending;
     bool paused = false;
@@ -28,7 +53,15 @@ struct AppState {
     bool quit = false;
     int exitCode = 0;
     App::HookId nextHook = 0;
-    std::map<FramePhase, std::vector<std::pair<App::HookId, std::function<void()>>>> hooks;
+    // Each phase's hooks; changed by making a new list, so a phase being run
+    // keeps the list it started with.
+    using Hooks = std::vector<std::pair<App::HookId, std::function<void()>>>;
+    std::map<FramePhase, std::shared_ptr<const Hooks>> hooks;
+    // The components of the last walk, kept while the hierarchy stays the same.
+    std::vector<WalkEntry> walk;
+    std::uint64_t walkVersion = 0;
+    std::uint64_t walkStarted = 0;  // the walk version whose components have all started
+    int running = 0;  // RunFrame calls in progress
 };
 AppState& S() {
     static AppState s;
@@ -37,9 +70,9 @@ AppState& S() {
 
 void RunHooks(FramePhase phase) {
     auto it = S().hooks.find(phase);
-    if (it == S().hooks.end()) return;
-    auto copy = it->second;
-    for (auto& [id, fn] : copy) {
+    if (it == S().hooks.end() || !it->second) return;
+    const std::shared_ptr<const AppState::Hooks> list = it->second;
+    for (auto& [id, fn] : *list) {
         try {
             fn();
         } catch (const std::exception& e) {
@@ -63,6 +96,43 @@ std::vector<Weak<Component>> Snapshot() {
         for (Object* r : s->Roots()) Collect(r, out);
     return out;
 }
+
+std::vector<WalkEntry> Walk() {
+    std::vector<WalkEntry> out;
+    for (Weak<Component>& w : Snapshot()) {
+        Component* c = w.Unchecked();
+        out.push_back({std::move(w), Overrides(c, &Component::Update), Overrides(c, &Component::LateUpdate)});
+    }
+    return out;
+}
+
+// The active, enabled components in walk order at the start of the frame's
+// callbacks: the last walk again while nothing changed since it was made.
+const std::vector<WalkEntry>& FrameWalk(std::vector<WalkEntry>& nested) {
+    AppState& s = S();
+    if (s.running > 1) {
+        nested = Walk();
+        return nested;
+    }
+    if (s.walkVersion != detail::HierarchyVersion()) {
+        s.walk = Walk();
+        s.walkVersion = detail::HierarchyVersion();
+    }
+    return s.walk;
+}
+
+// A component of the walk that is still alive, active and enabled: known
+// while the hierarchy is as it was when the walk was made.
+Component* StillActive(const WalkEntry& e, std::uint64_t walkVersion) {
+    if (detail::HierarchyVersion() == walkVersion) return e.component.Unchecked();
+    Component* c = e.component.Get();
+    return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
+struct Running {
+    Running() { ++S().running; }
+    ~Running() { --S().running; }
+};
 }  // namespace
 
 void App::RunFrame(float unscaledDelta) {
@@ -88,23 +158,32 @@ void App::RunFrame(float unscaledDelta) {
         }
     }
 
-    auto comps = Snapshot();
-    for (auto& w : comps) {
-        Component* c = w.Get();
-        if (!c || !c->IsActiveAndEnabled() || c->_started) continue;
-        c->_started = true;
-        SafeCall(c, "Start", [](Component* x) { x->Start(); });
+    Running running;
+    std::vector<WalkEntry> nested;
+    const std::vector<WalkEntry>& comps = FrameWalk(nested);
+    const std::uint64_t walked = detail::HierarchyVersion();
+    // Every component of a walk that stayed the same has started already.
+    if (!(S().running == 1 && S().walkStarted == walked)) {
+        for (auto& w : comps) {
+            Component* c = StillActive(w, walked);
+            if (!c || c->_started) continue;
+            c->_started = true;
+            SafeCall(c, "Start", [](Component* x) { x->Start(); });
+        }
+        if (S().running == 1 && detail::HierarchyVersion() == walked) S().walkStarted = walked;
     }
     for (auto& w : comps) {
-        Component* c = w.Get();
-        if (!c || !c->IsActiveAndEnabled() || !c->_started) continue;
+        if (!w.update) continue;
+        Component* c = StillActive(w, walked);
+        if (!c || !c->_started) continue;
         SafeCall(c, "Update", [](Component* x) { x->Update(); });
     }
     RoutineHost::TickAll();
     RunHooks(FramePhase::Tweens);
     for (auto& w : comps) {
-        Component* c = w.Get();
-        if (!c || !c->IsActiveAndEnabled() || !c->_started) continue;
+        if (!w.lateUpdate) continue;
+        Component* c = StillActive(w, walked);
+        if (!c || !c->_started) continue;
         SafeCall(c, "LateUpdate", [](Component* x) { x->LateUpdate(); });
     }
     RunHooks(FramePhase::PostLateUpdate);
@@ -128,13 +207,20 @@ bool App::IsFocused() { return S().focused; }
 
 App::HookId App::AddHook(FramePhase phase, std::function<void()> hook) {
     auto id = ++S().nextHook;
-    S().hooks[phase].emplace_back(id, std::move(hook));
+    auto& list = S().hooks[phase];
+    auto next = list ? std::make_shared<AppState::Hooks>(*list) : std::make_shared<AppState::Hooks>();
+    next->emplace_back(id, std::move(hook));
+    list = std::move(next);
     return id;
 }
 
 void App::RemoveHook(HookId id) {
-    for (auto& [phase, list] : S().hooks)
-        std::erase_if(list, [id](const auto& p) { return p.first == id; });
+    for (auto& [phase, list] : S().hooks) {
+        if (!list || std::none_of(list->begin(), list->end(), [id](const auto& p) { return p.first == id; })) continue;
+        auto next = std::make_shared<AppState::Hooks>(*list);
+        std::erase_if(*next, [id](const auto& p) { return p.first == id; });
+        list = std::move(next);
+    }
 }
 
 void App::RequestQuit(int exitCode) {
@@ -152,6 +238,9 @@ void App::Shutdown() {
     detail::DestroyQueue::Clear();
     MainThreadQueue::Clear();
     S().pending.clear();
+    S().walk.clear();
+    S().walkVersion = 0;
+    S().walkStarted = 0;
 }
 
 }  // namespace engine

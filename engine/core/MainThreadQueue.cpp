@@ -40,6 +40,11 @@ void MainThreadQueue::Post(std::function<void()> action) {
 
 int MainThreadQueue::Drain() {
     auto& q = Queue();
+    {
+        // Most frames find nothing: no batch to make.
+        std::lock_guard lock(q.m);
+        if (q.items.empty()) return 0;
+    }
     int ran = 0;
     std::deque<std::function<void()>> batch;
     for (;;) {

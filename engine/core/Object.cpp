@@ -45,6 +45,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (_enabled == value) return;
     _enabled = value;
+    detail::HierarchyChanged();
     if (!_object || IsDestroyed()) return;
     if (value) {
         if (_object->ActiveInHierarchy() && _awoken && !_enabledCalled) {
@@ -62,6 +63,7 @@ void Component::SetEnabled(bool value) {
 Object::Object(std::string name, Scene* scene) : _name(std::move(name)), _scene(scene) {}
 
 Object::~Object() {
+    detail::HierarchyChanged();
     _life.reset();
     // Children first, then components, each in reverse order.
     while (!_children.empty()) _children.pop_back();
@@ -70,6 +72,7 @@ Object::~Object() {
 
 Object* Object::Create(std::string name, Object* parent) {
     if (parent) {
+        detail::HierarchyChanged();
         auto obj = std::unique_ptr<Object>(new Object(std::move(name), parent->_scene));
         obj->_parent = parent;
         Object* raw = obj.get();
@@ -83,6 +86,7 @@ Object* Object::CreateIn(Scene& scene, std::string name) {
     auto obj = std::unique_ptr<Object>(new Object(std::move(name), &scene));
     Object* raw = obj.get();
     scene._roots.push_back(std::move(obj));
+    detail::HierarchyChanged();
     return raw;
 }
 
@@ -95,6 +99,7 @@ bool Object::ActiveInHierarchy() const {
 void Object::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    detail::HierarchyChanged();
     RefreshActivation();
 }
 
@@ -139,6 +144,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_object = this;
     _components.push_back(std::move(c));
+    detail::HierarchyChanged();
     if (!ActiveInHierarchy() || _destroyRequested) return;
     Weak<Component> alive(raw);
     raw->_awoken = true;
@@ -173,6 +179,7 @@ void Object::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(self));
+    detail::HierarchyChanged();
 }
 void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Object::SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -189,6 +196,7 @@ std::unique_ptr<Object> Object::Detach() {
         if (it->get() == this) {
             auto self = std::move(*it);
             list.erase(it);
+            detail::HierarchyChanged();
             return self;
         }
     }
@@ -208,6 +216,7 @@ void Object::SetParent(Object* parent) {
     }
     auto self = Detach();
     if (!self) return;
+    detail::HierarchyChanged();
     if (parent) {
         _parent = parent;
         SetSceneRecursive(parent->_scene);
@@ -252,14 +261,17 @@ void Object::DontDestroyOnLoad() {
     if (!self) return;
     root->SetSceneRecursive(&persistent);
     persistent._roots.push_back(std::move(self));
+    detail::HierarchyChanged();
 }
 
 void Object::MarkDestroyed() {
     _destroyRequested = true;
+    detail::HierarchyChanged();
     for (auto& c : _children) c->MarkDestroyed();
 }
 
 void Object::RunDestroyCallbacks() {
+    detail::HierarchyChanged();
     // OnDisable for what was enabled, then OnDestroy for what woke up.
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
@@ -271,9 +283,11 @@ void Object::RunDestroyCallbacks() {
         if (c->_awoken) SafeCall(c, "OnDestroy", [](Component* x) { x->OnDestroy(); });
         c->EngineDestroyed();
         c->_life.reset();
+        detail::HierarchyChanged();
     }
     for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->RunDestroyCallbacks();
     _life.reset();
+    detail::HierarchyChanged();
 }
 
 void Object::Destroy(Object* obj, float delaySeconds) {
@@ -293,6 +307,7 @@ void Object::Destroy(Component* comp, float delaySeconds) {
         return;
     }
     comp->_destroyRequested = true;
+    detail::HierarchyChanged();
     detail::DestroyQueue::Add(comp);
 }
 
@@ -320,6 +335,7 @@ void FinishComponent(Component* comp, std::vector<std::unique_ptr<Component>>& g
     if (comp->_awoken) SafeCall(comp, "OnDestroy", [](Component* x) { x->OnDestroy(); });
     comp->EngineDestroyed();
     comp->_life.reset();
+    detail::HierarchyChanged();
     auto& list = obj->_components;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == comp) {

@@ -9,6 +9,7 @@
 // its first Update; OnDisable when it stops being active and enabled;
 // OnDestroy when it is destroyed (after OnDisable).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ class Component;
 namespace detail {
 void FinishObject(Object* obj, std::vector<std::unique_ptr<Object>>& graveyard);
 void FinishComponent(Component* comp, std::vector<std::unique_ptr<Component>>& graveyard);
+// Grows with every change of what the frame loop walks: objects and
+// components made or destroyed, active and enabled flags, parents, sibling
+// order, loaded scenes. Equal values mean the same walk.
+inline std::uint64_t hierarchyVersion = 1;
+inline std::uint64_t HierarchyVersion() { return hierarchyVersion; }
+inline void HierarchyChanged() { ++hierarchyVersion; }
 }  // namespace detail
 
 class Component {

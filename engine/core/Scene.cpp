@@ -12,6 +12,7 @@ namespace engine {
 Scene::Scene(std::string name) : _name(std::move(name)) {}
 
 Scene::~Scene() {
+    detail::HierarchyChanged();
     while (!_roots.empty()) _roots.pop_back();
 }
 
@@ -85,12 +86,14 @@ Scene* SceneManager::Load(const std::string& name, LoadSceneMode mode) {
         while (m.scenes.size() > 1) {
             auto s = std::move(m.scenes.back());
             m.scenes.pop_back();
+            detail::HierarchyChanged();
             Teardown(std::move(s));
         }
     }
     auto scene = std::make_unique<Scene>(name);
     Scene* raw = scene.get();
     m.scenes.push_back(std::move(scene));
+    detail::HierarchyChanged();
     Scene* previous = m.active;
     if (mode == LoadSceneMode::Single || previous->IsPersistent()) m.active = raw;
     // Objects the builder creates without a parent land in the new scene.
@@ -113,6 +116,7 @@ bool SceneManager::Unload(const std::string& name) {
         if (m.scenes[i]->Name() == name) {
             auto s = std::move(m.scenes[i]);
             m.scenes.erase(m.scenes.begin() + static_cast<long>(i));
+            detail::HierarchyChanged();
             if (m.active == s.get()) m.active = m.scenes.size() > 1 ? m.scenes.back().get() : m.scenes[0].get();
             Teardown(std::move(s));
             return true;
@@ -155,6 +159,7 @@ void SceneManager::Reset() {
     while (m.scenes.size() > 1) {
         auto s = std::move(m.scenes.back());
         m.scenes.pop_back();
+        detail::HierarchyChanged();
         Teardown(std::move(s));
     }
     Scene& persistent = *m.scenes[0];

@@ -17,6 +17,8 @@ public:
     bool Alive() const { return _ptr && !_token.expired(); }
     T* Get() const { return Alive() ? _ptr : nullptr; }
     T* operator->() const { return Get(); }
+    // The pointer, alive or not: for callers that know by other means.
+    T* Unchecked() const { return _ptr; }
     explicit operator bool() const { return Alive(); }
     void Reset() {
         _ptr = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/native/InstanceSocket.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -192,11 +193,15 @@ bool InstanceSocket::TakePeer(int fd) {
 }
 
 void InstanceSocket::Poll() {
-    for (;;) {
+    // Accepted only when a peer waits: a refused accept still makes and drops
+    // a socket in the kernel, every frame.
+    pollfd waiting{_fd, POLLIN, 0};
+    while (::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN)) {
         const int fd = ::accept4(_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) break;
         if (!TakePeer(fd)) ::close(fd);
     }
+    if (_peers.empty()) return;
     std::vector<std::string> lines;
     const double now = Time::realtimeSinceStartup();
     for (auto it = _peers.begin(); it != _peers.end();) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstring>
+#include <filesystem>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "engine/canvas/Canvas.h"
@@ -21,11 +23,15 @@
 #include "engine/io/Resources.h"
 #include "engine/media/ShapeSkeleton.h"
 #include "engine/media/SkeletonGraphic.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GlyphCache.h"
+#include "engine/render/ShapeCache.h"
 #include "engine/render/ShapeMesh.h"
 #include "engine/render/SkeletonMesh.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteShape.h"
 #include "engine/render/TextureLedger.h"
+#include "engine/render/TintCache.h"
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontFace.h"
 #include "engine/text/FontLibrary.h"
@@ -33,28 +39,6 @@
 
 namespace engine::render {
 namespace {
-
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color ToSdl(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
-
-Color GradientAt(const Color& from, const Color& to, GradientDirection dir, const Rect& r, Vec2 p) {
-    float t = 0;
-    switch (dir) {
-        case GradientDirection::Vertical:
-            t = r.height > 0 ? (p.y - r.yMin()) / r.height : 0;
-            break;
-        case GradientDirection::Horizontal:
-            t = r.width > 0 ? (p.x - r.xMin()) / r.width : 0;
-            break;
-        case GradientDirection::Radial: {
-            const Vec2 c = r.center();
-            const float hx = std::max(r.width * 0.5f, 1e-6f), hy = std::max(r.height * 0.5f, 1e-6f);
-            t = Vec2{(p.x - c.x) / hx, (p.y - c.y) / hy}.Length();
-            break;
-        }
-    }
-    return Color::Lerp(from, to, std::clamp(t, 0.0f, 1.0f));
-}
 
 // Pixels per local unit of a placement.
 float PixelsPerUnit(const Affine2D& m) {
@@ -76,11 +60,45 @@ Rect FitAspect(const Rect& r, Vec2 native) {
     return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
 }
 
-Rect Inset(const Rect& r, float by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
-
 // The antialiasing fringe of a rectangle's edges: none when they run along
 // pixel rows and columns, where a fringe would only blur them.
 float RectFeather(const Affine2D& m, float ppu) { return AxisAligned(m) || ppu <= 0 ? 0.0f : 1.0f / ppu; }
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h && a.w > 0 && a.h > 0 &&
+           b.w > 0 && b.h > 0;
+}
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{};
+    return SDL_IntersectRect(&a, &b, &r) ? r : SDL_Rect{0, 0, 0, 0};
+}
+
+// Whether the machine has a graphics device a driver could draw with.
+bool HasGraphicsDevice() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Whether an OpenGL renderer draws through a software rasteriser (Mesa's
+// llvmpipe and the like), which SDL's own software renderer outdraws.
+bool DrawsWithSoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const std::string_view n(reinterpret_cast<const char*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (n.find(soft) != std::string_view::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -89,28 +107,64 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<GlyphCache> glyphs;
-    std::map<std::string, SDL_Texture*> textures;  // nullptr: no such picture
+    std::unique_ptr<ShapeCache> shapes;
+    std::unique_ptr<TintCache> tints;  // software targets only
+    // Raw images' pictures by name (a null texture: no such picture).
+    struct NoInfo {};
+    static constexpr std::size_t kPictures = 64;
+    static constexpr std::size_t kPictureBytes = 32u << 20;
+    std::unique_ptr<TextureLru<std::string, NoInfo>> pictures;
     std::set<std::string> warned;
     Color clear{250 / 255.0f, 246 / 255.0f, 236 / 255.0f, 1};
     bool invalid = true;
+    bool retained = true;  // the target keeps its pixels from frame to frame
+    bool software = true;
+    bool vsync = false;
     std::uint64_t frames = 0;
     int width = 0, height = 0;
+    // The last drawn frame's commands and the one being made.
+    DrawList lists[2];
+    int last = 0;
+    bool haveLast = false;
+    std::int64_t drawnPixels = 0;
+    std::vector<SDL_Rect> unshown;  // drawn since the last Present
+    bool unshownAll = false;
     std::vector<SDL_Vertex> verts;
 
     ~Impl() { Release(); }
 
-    void Release() {
+    void ReleaseCaches() {
         glyphs.reset();
-        DropPictures();
+        shapes.reset();
+        tints.reset();
+        pictures.reset();
+        lists[0].Clear();
+        lists[1].Clear();
+        haveLast = false;
+    }
+
+    // Every cached texture goes; the caches stay for the next frame.
+    void EmptyCaches() {
+        if (glyphs) glyphs->Clear();
+        if (shapes) shapes->Clear();
+        if (tints) tints->Clear();
+        if (pictures) pictures->Clear();
+        invalid = true;
+    }
+
+    void MakeCaches() {
+        glyphs = std::make_unique<GlyphCache>(sdl);
+        shapes = std::make_unique<ShapeCache>(sdl);
+        if (software) tints = std::make_unique<TintCache>(sdl);
+        pictures = std::make_unique<TextureLru<std::string, NoInfo>>(kPictures, kPictureBytes);
+    }
+
+    void Release() {
+        ReleaseCaches();
         if (sdl) SDL_DestroyRenderer(sdl);
         sdl = nullptr;
         if (surface) SDL_FreeSurface(surface);
         surface = nullptr;
-    }
-
-    void DropPictures() {
-        for (auto& [n, t] : textures) TextureLedger::Destroy(t);
-        textures.clear();
     }
 
     bool MakeSurface(int w, int h) {
@@ -129,7 +183,7 @@ struct Renderer::Impl {
         }
         width = w;
         height = h;
-        glyphs = std::make_unique<GlyphCache>(sdl);
+        MakeCaches();
         invalid = true;
         return true;
     }
@@ -149,59 +203,97 @@ struct Renderer::Impl {
         }
     }
 
-    void Submit(const Mesh& m, const Affine2D& world, SDL_Texture* tex) {
+    // ---- making the frame's commands ----
+
+    SDL_Rect Screen() const { return {0, 0, width, height}; }
+
+    void AddMesh(DrawList& out, const Mesh& m, const Affine2D& world, SDL_Texture* tex, std::uint64_t texId,
+                 const SDL_Rect* clip) {
         if (m.empty()) return;
         verts.resize(m.vertices.size());
         for (std::size_t i = 0; i < m.vertices.size(); ++i) {
             const MeshVertex& v = m.vertices[i];
             const Vec2 s = Display::WorldToScreen(world.Apply(v.pos));
-            verts[i] = {{s.x, s.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+            verts[i] = {{s.x, s.y}, ToSdlColor(v.color), {v.uv.x, v.uv.y}};
         }
-        SDL_RenderGeometry(sdl, tex, verts.data(), static_cast<int>(verts.size()), m.indices.data(),
-                           static_cast<int>(m.indices.size()));
+        AddScreenMesh(out, verts.data(), verts.size(), m.indices.data(), m.indices.size(), tex, texId, clip);
     }
 
-    // A glyph texture over a local rectangle; on an unrotated placement it
-    // lands on whole pixels at its own size, so text stays crisp.
-    void SubmitGlyph(const GlyphTexture& g, const Rect& r, const Affine2D& world, const ColorFn& color, bool snap) {
+    void AddScreenMesh(DrawList& out, const SDL_Vertex* v, std::size_t n, const int* idx, std::size_t k,
+                       SDL_Texture* tex, std::uint64_t texId, const SDL_Rect* clip) {
+        const std::size_t before = out.Commands().size();
+        out.AddMesh(v, n, idx, k, tex, texId, clip);
+        // Off the screen: nothing to draw (the list keeps its vertices, unused).
+        if (out.Commands().size() > before && !Overlap(out.Commands().back().Touched(), Screen())) out.DropLast();
+    }
+
+    void AddCopy(DrawList& out, SDL_Texture* tex, std::uint64_t texId, SDL_Rect src, SDL_Point dst, SDL_Color mod,
+                 const SDL_Rect* clip) {
+        if (!tex || mod.a == 0 || src.w <= 0 || src.h <= 0) return;
+        SDL_Rect touched{dst.x, dst.y, src.w, src.h};
+        if (clip) touched = Intersect(touched, *clip);
+        if (!Overlap(touched, Screen())) return;
+        out.AddCopy(tex, texId, src, dst, mod, clip);
+    }
+
+    // A glyph texture over a local rectangle. On an unrotated placement it
+    // lands on whole pixels at its own size, so text stays crisp: the run's
+    // upright form copied with the colour, or, for a colour that varies over
+    // it (a gradient effect), the run's own pixels on the same two triangles.
+    // Else the run's own pixels mapped onto the placed quad.
+    void AddGlyph(DrawList& out, const GlyphTexture& g, const Rect& r, const Affine2D& world, const ColorFn& color,
+                  bool snap, bool upright, const SDL_Rect* clip) {
         Mesh m;
         AddQuad(m, r, {0, 0, 1, 1}, color);
-        if (snap) {
-            // Vertex 3 is the top-left corner.
-            const Vec2 tl = Display::WorldToScreen(world.Apply(m.vertices[3].pos));
-            const float x = std::round(tl.x), y = std::round(tl.y);
-            const float w = static_cast<float>(g.width), h = static_cast<float>(g.height);
-            const Vec2 screen[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
-            verts.resize(4);
-            for (int i = 0; i < 4; ++i)
-                verts[static_cast<std::size_t>(i)] = {{screen[i].x, screen[i].y},
-                                                      ToSdl(m.vertices[static_cast<std::size_t>(i)].color),
-                                                      {m.vertices[static_cast<std::size_t>(i)].uv.x,
-                                                       m.vertices[static_cast<std::size_t>(i)].uv.y}};
-            SDL_RenderGeometry(sdl, g.texture, verts.data(), 4, m.indices.data(), 6);
+        if (!snap) {
+            AddMesh(out, m, world, g.texture, g.id, clip);
             return;
         }
-        Submit(m, world, g.texture);
+        // Vertex 3 is the top-left corner.
+        const Vec2 tl = Display::WorldToScreen(world.Apply(m.vertices[3].pos));
+        const float x = std::round(tl.x), y = std::round(tl.y);
+        if (!(std::fabs(x) < 1e8f && std::fabs(y) < 1e8f)) return;
+        if (upright) {
+            AddCopy(out, g.texture, g.id, {0, 0, g.box.w, g.box.h},
+                    {static_cast<int>(x) + g.box.x, static_cast<int>(y) + g.box.y}, ToSdlColor(m.vertices[3].color),
+                    clip);
+            return;
+        }
+        const float w = static_cast<float>(g.width), h = static_cast<float>(g.height);
+        const Vec2 screen[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
+        SDL_Vertex v[4];
+        for (std::size_t i = 0; i < 4; ++i)
+            v[i] = {{screen[i].x, screen[i].y}, ToSdlColor(m.vertices[i].color),
+                    {m.vertices[i].uv.x, m.vertices[i].uv.y}};
+        AddScreenMesh(out, v, 4, m.indices.data(), 6, g.texture, g.id, clip);
     }
 
-    SDL_Texture* Picture(const std::string& name) {
-        if (auto it = textures.find(name); it != textures.end()) return it->second;
+    SDL_Texture* Picture(const std::string& name, std::uint64_t& id) {
+        if (auto* e = pictures->Find(name)) {
+            id = e->id;
+            return e->texture;
+        }
         SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
         if (Resources::IsValidName(name)) {
             const std::string path = AppFolders::ResourcesPath() + "/" + name + ".png";
             if (SDL_Surface* s = IMG_Load(path.c_str())) {
                 tex = TextureLedger::CreateFromSurface(sdl, s);
+                w = s->w;
+                h = s->h;
                 SDL_FreeSurface(s);
                 if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             } else {
                 Log::Warning("[Render] no picture '{}' for a raw image", name);
             }
         }
-        textures.emplace(name, tex);
-        return tex;
+        auto& e = pictures->Insert(name, tex, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, {});
+        id = e.id;
+        return e.texture;
     }
 
-    bool SetClip(const CanvasDrawItem& item) {
+    // The item's clip in screen pixels; false when it hides everything.
+    bool ClipFor(const CanvasDrawItem& item, SDL_Rect& out, bool& clipped) const {
         std::optional<Rect> clip = item.clipScreen;
         for (const CanvasMaskRef& m : item.masks) {
             const Rect& r = m.rect;
@@ -212,20 +304,18 @@ struct Renderer::Impl {
             const Rect box = Rect::Bounds(pts);
             clip = clip ? Rect::Intersect(*clip, box) : box;
         }
-        if (!clip) {
-            SDL_RenderSetClipRect(sdl, nullptr);
-            return true;
-        }
-        const int x0 = static_cast<int>(std::lround(clip->x)), y0 = static_cast<int>(std::lround(clip->y));
-        const int x1 = static_cast<int>(std::lround(clip->x + clip->width));
-        const int y1 = static_cast<int>(std::lround(clip->y + clip->height));
+        clipped = clip.has_value();
+        if (!clip) return true;
+        auto px = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1e8f, 1e8f))); };
+        const int x0 = px(clip->x), y0 = px(clip->y);
+        const int x1 = px(clip->x + clip->width), y1 = px(clip->y + clip->height);
         if (x1 <= x0 || y1 <= y0) return false;
-        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderSetClipRect(sdl, &r);
+        out = {x0, y0, x1 - x0, y1 - y0};
         return true;
     }
 
-    void DrawText(const CanvasDrawItem& item, Text& t, float ppu, const ColorFn& color) {
+    void AddText(DrawList& out, const CanvasDrawItem& item, Text& t, float ppu, const ColorFn& color,
+                 const SDL_Rect* clip) {
         text::FontAsset* asset = text::FontMeasurer::AssetFor(t.font());
         const float em = t.fontSize();
         if (!asset || em <= 0) return;
@@ -235,6 +325,7 @@ struct Renderer::Impl {
         const int px = std::clamp(static_cast<int>(std::lround(want)), 1, text::FontFace::kMaxPixelSize);
         const float u = em / static_cast<float>(px);
         const bool snap = AxisAligned(item.localToWorld) && want <= static_cast<float>(text::FontFace::kMaxPixelSize);
+        const bool upright = snap && !item.gradient;
         for (const TextLine& line : lay.lines) {
             std::size_t b = line.begin, e = std::min(line.end, s.size());
             while (e > b && (s[e - 1] == U' ' || s[e - 1] == U'\n')) --e;
@@ -242,19 +333,20 @@ struct Renderer::Impl {
             const std::u32string_view sub(s.data() + b, e - b);
             const float baseline = line.top - lay.ascent;
             for (const text::TextRun& run : asset->SplitRuns(sub)) {
-                const GlyphTexture* g =
-                    glyphs->Run(run.face, px, std::u32string(sub.substr(run.begin, run.end - run.begin)));
+                const GlyphTexture* g = glyphs->Run(
+                    run.face, px, std::u32string(sub.substr(run.begin, run.end - run.begin)), upright);
                 if (!g) continue;
                 const float x0 = lay.glyphs[b + run.begin].x;
                 const float top = baseline + g->ascent * u;
                 const Rect r{x0, top - static_cast<float>(g->height) * u, static_cast<float>(g->width) * u,
                              static_cast<float>(g->height) * u};
-                SubmitGlyph(*g, r, item.localToWorld, color, snap);
+                AddGlyph(out, *g, r, item.localToWorld, color, snap, upright, clip);
             }
         }
     }
 
-    void DrawIcon(const CanvasDrawItem& item, const SpriteDef& d, const Rect& rect, float ppu, const ColorFn& color) {
+    void AddIcon(DrawList& out, const CanvasDrawItem& item, const SpriteDef& d, const Rect& rect, float ppu,
+                 const ColorFn& color, const SDL_Rect* clip) {
         text::FontAsset* asset = text::FontLibrary::Get(d.iconFont);
         if (!asset) return;
         const float em = d.iconScale * std::min(rect.width, rect.height);
@@ -262,7 +354,9 @@ struct Renderer::Impl {
         const float want = em * ppu;
         const int px = std::clamp(static_cast<int>(std::lround(want)), 1, text::FontFace::kMaxPixelSize);
         const float u = em / static_cast<float>(px);
-        const GlyphTexture* g = glyphs->Run(asset->FaceFor(*d.icon), px, std::u32string(1, *d.icon));
+        const bool snap = AxisAligned(item.localToWorld) && want <= static_cast<float>(text::FontFace::kMaxPixelSize);
+        const bool upright = snap && !item.gradient;
+        const GlyphTexture* g = glyphs->Run(asset->FaceFor(*d.icon), px, std::u32string(1, *d.icon), upright);
         if (!g) return;
         const float cx = static_cast<float>(g->inkLeft + g->inkRight) * 0.5f;
         const float cy = static_cast<float>(g->inkTop + g->inkBottom) * 0.5f;
@@ -270,100 +364,125 @@ struct Renderer::Impl {
         const float left = c.x - cx * u, top = c.y + cy * u;
         const Rect r{left, top - static_cast<float>(g->height) * u, static_cast<float>(g->width) * u,
                      static_cast<float>(g->height) * u};
-        SubmitGlyph(*g, r, item.localToWorld, color, AxisAligned(item.localToWorld) && want <= static_cast<float>(text::FontFace::kMaxPixelSize));
+        AddGlyph(out, *g, r, item.localToWorld, color, snap, upright, clip);
     }
 
-    // The shape of a sprite in a rectangle, with its border.
-    void AddSpriteShape(Mesh& m, const SpriteDef& d, const Rect& rect, float ppuMultiplier, float ppu,
-                        bool axisAligned, const ColorFn& item) {
-        const float feather = ppu <= 0 || (axisAligned && d.shape == ShapeKind::Rect) ? 0.0f : 1.0f / ppu;
-        const float scale = 1.0f / std::max(0.01f, ppuMultiplier);
-        auto fill = [&](Vec2 p) {
-            Color c = d.gradient ? GradientAt(d.gradient->from, d.gradient->to, d.gradient->direction, rect, p) : d.fill;
-            return c * item(p);
-        };
-        auto outlineOf = [&](const Rect& r, float inset) -> std::vector<Vec2> {
-            const Rect q = Inset(r, inset);
-            const float full = std::max(r.width, r.height) * 0.5f * ppu;
-            switch (d.shape) {
-                case ShapeKind::RoundedRect: {
-                    const float rad = std::max(0.0f, d.radius * scale - inset);
-                    return RoundedRectOutline(q, rad, SegmentsFor(d.radius * scale * ppu));
-                }
-                case ShapeKind::Stroke:
-                    return RoundedRectOutline(q, std::min(q.width, q.height) * 0.5f,
-                                              SegmentsFor(std::min(r.width, r.height) * 0.5f * ppu));
-                case ShapeKind::Circle:
-                case ShapeKind::Ring:
-                    return EllipseOutline(q, SegmentsFor(full));
-                default:
-                    return RectOutline(q);
-            }
-        };
-        if (rect.width <= 0 || rect.height <= 0) return;
-        const Vec2 centre = rect.center();
-        if (d.shape == ShapeKind::Ring) {
-            const float t = std::min(d.thickness * scale, std::min(rect.width, rect.height) * 0.5f);
-            if (t >= std::min(rect.width, rect.height) * 0.5f) {
-                AddConvex(m, outlineOf(rect, 0), centre, fill, feather);
-            } else {
-                AddBand(m, outlineOf(rect, 0), outlineOf(rect, t), fill, feather);
-            }
-            return;
-        }
-        const float bw = d.outlineWidth * scale;
-        if (bw <= 0) {
-            AddConvex(m, outlineOf(rect, 0), centre, fill, feather);
-            return;
-        }
-        auto border = [&](Vec2 p) { return d.outlineColor * item(p); };
-        if (bw * 2 >= std::min(rect.width, rect.height)) {
-            AddConvex(m, outlineOf(rect, 0), centre, border, feather);
-            return;
-        }
-        AddConvex(m, outlineOf(rect, bw), centre, fill, feather);
-        AddBand(m, outlineOf(rect, 0), outlineOf(rect, bw), border, feather);
+    // An unrotated rectangle of one colour: the pixels the triangles of its
+    // mesh would cover (those whose left and top edges lie inside it).
+    void AddPlainRect(DrawList& out, const CanvasDrawItem& item, const Rect& rect, const SDL_Rect* clip) {
+        const Affine2D& m = item.localToWorld;
+        const Vec2 a = Display::WorldToScreen(m.Apply({rect.xMin(), rect.yMax()}));
+        const Vec2 b = Display::WorldToScreen(m.Apply({rect.xMax(), rect.yMin()}));
+        auto px = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e8f, 1e8f))); };
+        const int x0 = px(a.x), y0 = px(a.y), x1 = px(b.x), y1 = px(b.y);
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Color c = ToSdlColor(item.color);
+        if (c.a == 0) return;
+        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        if (!Overlap(clip ? Intersect(r, *clip) : r, Screen())) return;
+        out.AddFill(r, c, clip);
     }
 
-    void DrawImage(const CanvasDrawItem& item, Image& img, float ppu, const ColorFn& color) {
+    // A sprite's shape from the shape cache: its texture copied to whole
+    // pixels with the item's colour. False when the cache cannot hold it.
+    bool AddCachedShape(DrawList& out, const CanvasDrawItem& item, const SpriteDef& d, const Rect& rect,
+                        float ppuMultiplier, const SDL_Rect* clip) {
+        const Affine2D& m = item.localToWorld;
+        const Vec2 corner = Display::WorldToScreen(m.Apply({rect.xMin(), rect.yMax()}));
+        if (!(std::fabs(corner.x) < 1e7f && std::fabs(corner.y) < 1e7f)) return false;
+        float px = std::floor(corner.x), py = std::floor(corner.y);
+        auto step = [](float f, float& whole) {
+            float q = std::round(f * ShapeCache::kSubpixelSteps) / ShapeCache::kSubpixelSteps;
+            if (q >= 1.0f) {
+                q = 0;
+                whole += 1;
+            }
+            return q;
+        };
+        const float qx = step(corner.x - px, px), qy = step(corner.y - py, py);
+        const ShapeTexture* t = shapes->Get(d, rect.size(), {m.a, m.d}, ppuMultiplier, {qx, qy});
+        if (!t) return false;
+        if (!t->texture) return true;
+        const SDL_Color mod = ToSdlColor(item.color);
+        const int x = static_cast<int>(px) + t->left, y = static_cast<int>(py) + t->top;
+        const SDL_Rect& k = t->core;
+        if (k.w <= 0) {
+            AddCopy(out, t->texture, t->id, {0, 0, t->width, t->height}, {x, y}, mod, clip);
+            return true;
+        }
+        // The core as a fill of its colour as the copy would tint it, the
+        // bands around it copied: above, below, left, right.
+        auto tint = [](Uint8 c, Uint8 m) { return static_cast<Uint8>(c * m / 255); };
+        const SDL_Color fill{tint(t->coreColor.r, mod.r), tint(t->coreColor.g, mod.g), tint(t->coreColor.b, mod.b),
+                             mod.a};
+        const SDL_Rect bands[4] = {{0, 0, t->width, k.y},
+                                   {0, k.y + k.h, t->width, t->height - k.y - k.h},
+                                   {0, k.y, k.x, k.h},
+                                   {k.x + k.w, k.y, t->width - k.x - k.w, k.h}};
+        for (const SDL_Rect& b : bands) AddCopy(out, t->texture, t->id, b, {x + b.x, y + b.y}, mod, clip);
+        if (fill.a > 0) {
+            const SDL_Rect r{x + k.x, y + k.y, k.w, k.h};
+            if (Overlap(clip ? Intersect(r, *clip) : r, Screen())) out.AddFill(r, fill, clip);
+        }
+        return true;
+    }
+
+    void AddImage(DrawList& out, const CanvasDrawItem& item, Image& img, float ppu, const ColorFn& color,
+                  const SDL_Rect* clip) {
         Rect rect = item.rect;
         const SpriteDef* d = img.sprite().empty() ? nullptr : SpriteLibrary::Find(img.sprite());
         if (!d && !img.sprite().empty() && warned.insert(img.sprite()).second)
             Log::Warning("[Render] unknown sprite '{}'; drawn as a plain rectangle", img.sprite());
         if (d && img.preserveAspect() && d->size) rect = FitAspect(rect, *d->size);
-        Mesh m;
-        if (!d) {
-            AddConvex(m, RectOutline(rect), rect.center(), color, RectFeather(item.localToWorld, ppu));
-        } else if (d->shape != ShapeKind::None) {
-            AddSpriteShape(m, *d, rect, img.pixelsPerUnitMultiplier(), ppu, AxisAligned(item.localToWorld), color);
+        const bool filled = img.type() == ImageType::Filled;
+        const bool whole = !filled || img.fillAmount() >= 1.0f;
+        const bool none = filled && img.fillAmount() <= 0.0f;
+        const bool cached = d && d->shape != ShapeKind::None && whole && !item.gradient &&
+                            AxisAligned(item.localToWorld) &&
+                            AddCachedShape(out, item, *d, rect, img.pixelsPerUnitMultiplier(), clip);
+        const bool plain = !d && whole && !item.gradient && AxisAligned(item.localToWorld);
+        if (plain) AddPlainRect(out, item, rect, clip);
+        if (!cached && !plain && !none) {
+            Mesh m;
+            if (!d) {
+                AddConvex(m, RectOutline(rect), rect.center(), color, RectFeather(item.localToWorld, ppu));
+            } else if (d->shape != ShapeKind::None) {
+                AddSpriteShape(m, *d, rect, img.pixelsPerUnitMultiplier(), ppu, AxisAligned(item.localToWorld),
+                               color);
+            }
+            if (filled)
+                m = ClipToFill(m, rect, img.fillMethod(), img.fillOrigin(), img.fillAmount(), img.fillClockwise());
+            AddMesh(out, m, item.localToWorld, nullptr, 0, clip);
         }
-        if (img.type() == ImageType::Filled)
-            m = ClipToFill(m, rect, img.fillMethod(), img.fillOrigin(), img.fillAmount(), img.fillClockwise());
-        Submit(m, item.localToWorld, nullptr);
-        if (d && d->icon && (img.type() != ImageType::Filled || img.fillAmount() > 0)) {
+        if (d && d->icon && (!filled || img.fillAmount() > 0)) {
             const Color ic = d->iconColor;
-            DrawIcon(item, *d, rect, ppu, [&](Vec2 p) { return ic * color(p); });
+            AddIcon(out, item, *d, rect, ppu, [&](Vec2 p) { return ic * color(p); }, clip);
         }
     }
 
-    void DrawRaw(const CanvasDrawItem& item, RawImage& raw, float ppu, const ColorFn& color) {
-        SDL_Texture* tex = raw.texture().empty() ? nullptr : Picture(raw.texture());
+    void AddRaw(DrawList& out, const CanvasDrawItem& item, RawImage& raw, float ppu, const ColorFn& color,
+                const SDL_Rect* clip) {
+        std::uint64_t id = 0;
+        SDL_Texture* tex = raw.texture().empty() ? nullptr : Picture(raw.texture(), id);
         Mesh m;
         if (!tex) {
             AddConvex(m, RectOutline(item.rect), item.rect.center(), color, RectFeather(item.localToWorld, ppu));
-            Submit(m, item.localToWorld, nullptr);
+            AddMesh(out, m, item.localToWorld, nullptr, 0, clip);
             return;
         }
         const Rect& uv = raw.uvRect();
         AddQuad(m, item.rect, {uv.x, 1.0f - (uv.y + uv.height), uv.width, uv.height}, color);
-        Submit(m, item.localToWorld, tex);
+        AddMesh(out, m, item.localToWorld, tex, id, clip);
     }
 
-    void DrawItem(const CanvasDrawItem& item) {
+    void AddItem(DrawList& out, const CanvasDrawItem& item) {
         if (!item.visible || !item.graphic || item.color.a <= 0.0f) return;
         const float ppu = PixelsPerUnit(item.localToWorld);
         if (ppu <= 0) return;
-        if (!SetClip(item)) return;
+        SDL_Rect clipRect{};
+        bool clipped = false;
+        if (!ClipFor(item, clipRect, clipped)) return;
+        const SDL_Rect* clip = clipped ? &clipRect : nullptr;
         const Color base = item.color;
         const GradientEffect* ge = item.gradient;
         const Rect rect = item.rect;
@@ -371,37 +490,110 @@ struct Renderer::Impl {
             return ge ? base * GradientAt(ge->from(), ge->to(), ge->direction(), rect, p) : base;
         };
         if (auto* t = dynamic_cast<Text*>(item.graphic)) {
-            DrawText(item, *t, ppu, color);
+            AddText(out, item, *t, ppu, color, clip);
         } else if (auto* img = dynamic_cast<Image*>(item.graphic)) {
-            DrawImage(item, *img, ppu, color);
+            AddImage(out, item, *img, ppu, color, clip);
         } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
-            DrawRaw(item, *raw, ppu, color);
+            AddRaw(out, item, *raw, ppu, color, clip);
         } else if (auto* sk = dynamic_cast<media::SkeletonGraphic*>(item.graphic)) {
             // Only a drawn skeleton has a pose to show; others draw nothing.
-            if (auto* shapes = dynamic_cast<const media::ShapeSkeleton*>(sk->Skeleton()))
-                Submit(PoseMesh(shapes->Pose(), media::SkeletonGraphic::kUnitsPerSkeletonUnit, color, ppu),
-                       item.localToWorld, nullptr);
+            if (auto* drawn = dynamic_cast<const media::ShapeSkeleton*>(sk->Skeleton()))
+                AddMesh(out, PoseMesh(drawn->Pose(), media::SkeletonGraphic::kUnitsPerSkeletonUnit, color, ppu),
+                        item.localToWorld, nullptr, 0, clip);
+        } else if (!ge && AxisAligned(item.localToWorld)) {
+            AddPlainRect(out, item, rect, clip);
         } else {
             Mesh m;
             AddConvex(m, RectOutline(rect), rect.center(), color, RectFeather(item.localToWorld, ppu));
-            Submit(m, item.localToWorld, nullptr);
+            AddMesh(out, m, item.localToWorld, nullptr, 0, clip);
         }
     }
 
-    void Draw() {
+    // ---- drawing them ----
+
+    // The commands that reach the region (the whole target without one).
+    void Run(const DrawList& list, const SDL_Rect* region) {
+        for (const DrawCommand& c : list.Commands()) {
+            SDL_Rect clip{};
+            const SDL_Rect* use = c.clipped ? &c.clip : nullptr;
+            if (region) {
+                if (!Overlap(c.Touched(), *region)) continue;
+                clip = c.clipped ? Intersect(c.clip, *region) : *region;
+                use = &clip;
+            }
+            SDL_RenderSetClipRect(sdl, use);
+            if (c.kind == DrawCommand::Kind::Fill) {
+                // Opaque: the same pixels as blending, written straight.
+                SDL_SetRenderDrawBlendMode(sdl, c.modulate.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(sdl, c.modulate.r, c.modulate.g, c.modulate.b, c.modulate.a);
+                SDL_RenderFillRect(sdl, &c.dst);
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            } else if (c.kind == DrawCommand::Kind::Copy) {
+                const SDL_Color& m = c.modulate;
+                SDL_Texture* tex = c.texture;
+                if (tints && m.a == 255 && (m.r & m.g & m.b) != 255)
+                    if (SDL_Texture* tinted = tints->Get(c.texture, c.textureId, m)) tex = tinted;
+                if (tex == c.texture) {
+                    SDL_SetTextureColorMod(tex, m.r, m.g, m.b);
+                    SDL_SetTextureAlphaMod(tex, m.a);
+                }
+                SDL_RenderCopy(sdl, tex, &c.src, &c.dst);
+            } else {
+                SDL_RenderGeometry(sdl, c.texture, list.Vertices(c), static_cast<int>(c.vertexCount), list.Indices(c),
+                                   static_cast<int>(c.indexCount));
+            }
+        }
+    }
+
+    void Draw(bool whole) {
         Sync();
         if (!sdl) return;
         Canvas::ForceUpdateCanvases();
-        SDL_RenderSetClipRect(sdl, nullptr);
-        const SDL_Color c = ToSdl(clear);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(sdl);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        DrawList& now = lists[1 - last];
+        now.Clear();
         for (const CanvasDrawLayer& layer : CanvasDrawList::Build())
-            for (const CanvasDrawItem& item : layer.items) DrawItem(item);
+            for (const CanvasDrawItem& item : layer.items) AddItem(now, item);
+
+        const SDL_Rect screen = Screen();
+        std::vector<SDL_Rect> rects;
+        whole = whole || invalid || !retained || !haveLast;
+        if (!whole) {
+            rects = Damage(lists[last], now, screen);
+            std::int64_t area = 0;
+            for (const SDL_Rect& r : rects) area += static_cast<std::int64_t>(r.w) * r.h;
+            // Most of the screen: one pass over it is cheaper than several.
+            whole = area * 2 > static_cast<std::int64_t>(width) * height;
+        }
+        const SDL_Color c = ToSdlColor(clear);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        if (whole) {
+            SDL_RenderSetClipRect(sdl, nullptr);
+            SDL_RenderClear(sdl);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            Run(now, nullptr);
+            drawnPixels = static_cast<std::int64_t>(width) * height;
+            unshownAll = true;
+        } else {
+            drawnPixels = 0;
+            for (const SDL_Rect& r : rects) {
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                SDL_RenderSetClipRect(sdl, &r);
+                SDL_RenderFillRect(sdl, &r);
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+                Run(now, &r);
+                drawnPixels += static_cast<std::int64_t>(r.w) * r.h;
+                unshown.push_back(r);
+            }
+        }
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_RenderFlush(sdl);
+        last = 1 - last;
+        haveLast = true;
+        glyphs->EndFrame();
+        shapes->EndFrame();
+        if (tints) tints->EndFrame();
+        pictures->EndFrame();
         Canvas::MarkAllDrawn();
         invalid = false;
         ++frames;
@@ -444,13 +636,32 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
     if (!window) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->window = window;
-    impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // The software renderer draws straight into the window's pixels, not
+    // through a texture of an accelerated renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool userChoice = chosen && *chosen;
+    if (userChoice || HasGraphicsDevice()) {
+        impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (impl->sdl && !userChoice && DrawsWithSoftwareGl(impl->sdl)) {
+            SDL_DestroyRenderer(impl->sdl);
+            impl->sdl = nullptr;
+        }
+    }
     if (!impl->sdl) impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->sdl) {
         Log::Error("[Render] cannot make a renderer for the window: {}", SDL_GetError());
         return nullptr;
     }
-    impl->glyphs = std::make_unique<GlyphCache>(impl->sdl);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl->sdl, &info) == 0) {
+        impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::Info("[Render] drawing the window with SDL's '{}' renderer", info.name ? info.name : "?");
+    }
+    // An accelerated back buffer is undefined after a present: every draw is whole.
+    impl->retained = impl->software;
+    impl->MakeCaches();
     impl->Sync();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -483,16 +694,32 @@ void Renderer::SetClearColor(Color c) {
 bool Renderer::RenderIfChanged() {
     _impl->Sync();
     if (!_impl->invalid && !Canvas::AnyChangedSinceLastDraw()) return false;
-    _impl->Draw();
+    _impl->Draw(false);
     return true;
 }
 
-void Renderer::RenderFrame() { _impl->Draw(); }
+void Renderer::RenderFrame() { _impl->Draw(true); }
 void Renderer::Invalidate() { _impl->invalid = true; }
 
 void Renderer::Present() {
-    if (_impl->window && _impl->sdl) SDL_RenderPresent(_impl->sdl);
+    Impl& m = *_impl;
+    if (!m.window || !m.sdl) return;
+    if (m.software && !m.unshownAll) {
+        // Only what changed goes to the window.
+        if (!m.unshown.empty()) {
+            SDL_RenderFlush(m.sdl);
+            SDL_UpdateWindowSurfaceRects(m.window, m.unshown.data(), static_cast<int>(m.unshown.size()));
+        }
+    } else {
+        SDL_RenderPresent(m.sdl);
+    }
+    m.unshown.clear();
+    m.unshownAll = false;
 }
+
+bool Renderer::PresentWaitsForDisplay() const { return _impl->window && _impl->vsync; }
+bool Renderer::IsSoftware() const { return _impl->software; }
+std::int64_t Renderer::LastDrawnPixels() const { return _impl->drawnPixels; }
 
 Pixel Renderer::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _impl->width || y >= _impl->height || !_impl->sdl) return {};
@@ -529,11 +756,7 @@ bool Renderer::Screenshot(const std::string& path) {
 
 std::uint64_t Renderer::FramesDrawn() const { return _impl->frames; }
 
-void Renderer::DropCaches() {
-    _impl->DropPictures();
-    if (_impl->glyphs) _impl->glyphs->Clear();
-    _impl->invalid = true;
-}
+void Renderer::DropCaches() { _impl->EmptyCaches(); }
 
 void Renderer::DropAllCaches() {
     for (Renderer* r : Live()) r->DropCaches();

@@ -6,13 +6,23 @@
 // Images draw their sprite (SpriteLibrary: a shape, an icon glyph, or both;
 // an empty or unknown name draws the plain rectangle), texts their runs of
 // glyphs from the covering fonts, raw images a PNG under Resources/ by their
-// texture name. Everything goes through SDL_RenderGeometry, so rotated and
-// scaled rectangles draw as they are placed. Clipping: RectMask2D exactly, a
-// Mask by its rectangle's screen bounds.
+// texture name. A sprite's shape on an unrotated placement is drawn once per
+// size into a texture (ShapeCache) and copied with its tint; text runs are
+// textures too (GlyphCache). Rotated placements, partly filled images and
+// gradient effects go through SDL_RenderGeometry, so they draw as they are
+// placed. Clipping: RectMask2D exactly, a Mask by its rectangle's screen bounds.
 //
 // RenderIfChanged draws only when a canvas changed since the last draw (or
-// after Invalidate); an idle screen costs nothing. Headless, the surface
+// after Invalidate); an idle screen costs nothing. Where the target keeps its
+// pixels between frames (headless, a window drawn in software), only the
+// rectangles whose pixels change are drawn again: the frame's draw commands
+// are compared with the last frame's (DrawList.h). Headless, the surface
 // follows engine::Display's size.
+//
+// A window is drawn in software (SDL's own renderer, without the OpenGL stack
+// under it) when the machine has no graphics device, or when the OpenGL
+// driver is a software rasteriser; otherwise accelerated with vsync. SDL's
+// SDL_RENDER_DRIVER setting, when given, chooses instead.
 //
 //   auto r = engine::render::Renderer::CreateHeadless(540, 960);
 //   r->RenderFrame();
@@ -37,8 +47,8 @@ class Renderer {
 public:
     // Also sets engine::Display to the size. nullptr when SDL cannot make it.
     static std::unique_ptr<Renderer> CreateHeadless(int width, int height);
-    // Draws into the window (accelerated with vsync when available, else
-    // software); Display follows the window's drawable size.
+    // Draws into the window (see the renderer's choice above); Display
+    // follows the window's drawable size.
     static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -58,12 +68,19 @@ public:
     void SetClearColor(Color c);
     // Draws when something changed since the last draw; true when it drew.
     bool RenderIfChanged();
-    // Draws everything now.
+    // Draws everything now, the whole target.
     void RenderFrame();
-    // The next RenderIfChanged draws (window exposed, resized).
+    // The next RenderIfChanged draws the whole target (window exposed, resized).
     void Invalidate();
-    // Window: shows the drawn frame.
+    // Window: shows what was drawn since the last Present.
     void Present();
+    // Window: Present waits for the display's refresh (vsync).
+    bool PresentWaitsForDisplay() const;
+    // Window: drawn by SDL's software renderer.
+    bool IsSoftware() const;
+
+    // Pixels the last draw painted (the whole target for a full draw).
+    std::int64_t LastDrawnPixels() const;
 
     // The last drawn frame.
     Pixel PixelAt(int x, int y) const;
@@ -74,8 +91,9 @@ public:
     // Frames drawn so far (RenderFrame calls).
     std::uint64_t FramesDrawn() const;
 
-    // Drops the cached pictures and glyphs; they are made again when next
-    // drawn, and the next RenderIfChanged draws.
+    // Drops the cached pictures, glyphs, shapes and tints; they are made
+    // again when next drawn, and the next RenderIfChanged draws the whole
+    // target.
     void DropCaches();
     // DropCaches on every live renderer.
     static void DropAllCaches();

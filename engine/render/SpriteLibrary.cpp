@@ -14,6 +14,7 @@ namespace {
 
 struct State {
     bool loaded = false;
+    std::uint64_t generation = 1;
     std::map<std::string, SpriteDef, std::less<>> sprites;
 };
 State& S() {
@@ -187,6 +188,7 @@ std::vector<std::string> SpriteLibrary::Load(const Json& data) {
     };
     S().loaded = true;
     S().sprites.clear();
+    ++S().generation;
     if (!data.is_object()) {
         fail("the sprite data is not an object");
         return errors;
@@ -234,7 +236,10 @@ std::vector<std::string> SpriteLibrary::Names() {
 void SpriteLibrary::Reset() {
     S().loaded = false;
     S().sprites.clear();
+    ++S().generation;
 }
+
+std::uint64_t SpriteLibrary::Generation() { return S().generation; }
 
 std::shared_ptr<ISpriteCatalog> SpriteLibrary::Catalog() { return std::make_shared<SpriteSizes>(); }
 

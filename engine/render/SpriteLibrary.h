@@ -4,6 +4,7 @@
 // format. Malformed entries are skipped with a log line; the others load. It
 // also serves the canvas's sprite sizes (SpriteCatalog).
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,9 @@ public:
     static std::vector<std::string> Load(const Json& data);
     // Reads the data file again on the next use.
     static void Reset();
+    // Grows with every Load and Reset, so holders of what was drawn from
+    // the sprites know to drop it.
+    static std::uint64_t Generation();
 
     // The catalogue for SpriteCatalog::Set.
     static std::shared_ptr<ISpriteCatalog> Catalog();

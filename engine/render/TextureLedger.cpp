@@ -18,6 +18,12 @@ SDL_Texture* TextureLedger::CreateFromSurface(SDL_Renderer* renderer, SDL_Surfac
     return texture;
 }
 
+SDL_Texture* TextureLedger::Create(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, access, w, h);
+    if (texture) g_live += BytesOf(texture);
+    return texture;
+}
+
 void TextureLedger::Destroy(SDL_Texture* texture) {
     if (!texture) return;
     g_live -= BytesOf(texture);

@@ -1,6 +1,7 @@
 #include "engine/text/FontFace.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
@@ -26,32 +27,48 @@ void ShutdownTtf() {
 }
 
 std::unique_ptr<FontFace> FontFace::Open(const std::string& path) {
-    if (path.empty() || !EnsureTtf()) return nullptr;
-    TTF_Font* ref = TTF_OpenFont(path.c_str(), kReferenceSize);
-    if (!ref) {
-        Log::Error("[Fonts] cannot open font '{}': {}", path, TTF_GetError());
-        return nullptr;
-    }
-    TTF_SetFontHinting(ref, TTF_HINTING_NONE);
-    return std::unique_ptr<FontFace>(new FontFace(path, ref));
+    auto face = OpenOnNeed(path);
+    if (face && !face->Load()) return nullptr;
+    return face;
 }
 
-FontFace::FontFace(std::string path, TTF_Font* reference) : _path(std::move(path)), _reference(reference) {
-    _ascent = static_cast<float>(TTF_FontAscent(reference));
-    _descent = static_cast<float>(-TTF_FontDescent(reference));
-    _lineSkip = static_cast<float>(TTF_FontLineSkip(reference));
+std::unique_ptr<FontFace> FontFace::OpenOnNeed(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("[Fonts] cannot open font '{}': no such file", path);
+        return nullptr;
+    }
+    return std::unique_ptr<FontFace>(new FontFace(path));
+}
+
+FontFace::FontFace(std::string path) : _path(std::move(path)) {}
+
+bool FontFace::Load() {
+    if (_reference) return true;
+    if (_failed || !EnsureTtf()) return false;
+    _reference = TTF_OpenFont(_path.c_str(), kReferenceSize);
+    if (!_reference) {
+        _failed = true;
+        Log::Error("[Fonts] cannot open font '{}': {}", _path, TTF_GetError());
+        return false;
+    }
+    TTF_SetFontHinting(_reference, TTF_HINTING_NONE);
+    _ascent = static_cast<float>(TTF_FontAscent(_reference));
+    _descent = static_cast<float>(-TTF_FontDescent(_reference));
+    _lineSkip = static_cast<float>(TTF_FontLineSkip(_reference));
+    return true;
 }
 
 FontFace::~FontFace() {
     if (!TTF_WasInit()) return;  // SDL_ttf already freed everything
     for (auto& [px, f] : _sized) TTF_CloseFont(f);
-    TTF_CloseFont(_reference);
+    if (_reference) TTF_CloseFont(_reference);
 }
 
 bool FontFace::Provides(char32_t cp) {
     auto it = _provides.find(cp);
     if (it != _provides.end()) return it->second;
-    const bool has = TTF_GlyphIsProvided32(_reference, static_cast<Uint32>(cp)) != 0;
+    const bool has = Load() && TTF_GlyphIsProvided32(_reference, static_cast<Uint32>(cp)) != 0;
     _provides.emplace(cp, has);
     return has;
 }
@@ -61,7 +78,7 @@ GlyphBox FontFace::Glyph(char32_t cp) {
     if (it != _glyphs.end()) return it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     GlyphBox box;
-    if (TTF_GlyphMetrics32(_reference, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &adv) == 0)
+    if (Load() && TTF_GlyphMetrics32(_reference, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &adv) == 0)
         box = {static_cast<float>(minx), static_cast<float>(maxx), static_cast<float>(miny), static_cast<float>(maxy),
                static_cast<float>(adv)};
     _glyphs.emplace(cp, box);
@@ -83,10 +100,10 @@ float FontFace::RunWidth(std::u32string_view run) {
     std::u32string key(run);
     auto it = _runWidths.find(key);
     if (it != _runWidths.end()) return it->second;
-    PrepareRun(_reference, run);
     int w = 0, h = 0;
     float width = 0;
-    if (TTF_SizeUTF8(_reference, EncodeUtf8(run).c_str(), &w, &h) == 0) {
+    if (Load()) PrepareRun(_reference, run);
+    if (_reference && TTF_SizeUTF8(_reference, EncodeUtf8(run).c_str(), &w, &h) == 0) {
         width = static_cast<float>(w);
     } else {
         for (char32_t cp : run) width += Advance(cp);
@@ -97,6 +114,7 @@ float FontFace::RunWidth(std::u32string_view run) {
 }
 
 TTF_Font* FontFace::Sized(int pixels, std::u32string_view run) {
+    if (!Load()) return nullptr;
     pixels = std::clamp(pixels, 1, kMaxPixelSize);
     TTF_Font* font = nullptr;
     if (auto it = _sized.find(pixels); it != _sized.end()) {

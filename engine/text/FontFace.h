@@ -1,5 +1,5 @@
 #pragma once
-// One font file opened through SDL_ttf.
+// One font file opened through SDL_ttf, now or on first need.
 //
 // Coverage, advances and metrics are read from a copy of the font at a large
 // reference size (kReferenceSize pixels to the em) and scaled by callers;
@@ -29,6 +29,13 @@ public:
 
     // nullptr (with a log line) when the file is missing or is not a font.
     static std::unique_ptr<FontFace> Open(const std::string& path);
+    // The file is opened when a glyph or a size is first asked for; one that
+    // turns out not to be a font is logged then and provides no glyph.
+    // nullptr when there is no such file.
+    static std::unique_ptr<FontFace> OpenOnNeed(const std::string& path);
+    // Opens it now if it was not; false when it is not a font.
+    bool Load();
+    bool IsLoaded() const { return _reference != nullptr; }
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -42,9 +49,9 @@ public:
     GlyphBox Glyph(char32_t cp);
     // The shaped width of a run drawn by this font alone.
     float RunWidth(std::u32string_view run);
-    float Ascent() const { return _ascent; }
-    float Descent() const { return _descent; }  // below the baseline, positive
-    float LineSkip() const { return _lineSkip; }
+    float Ascent() { return Load() ? _ascent : 0.0f; }
+    float Descent() { return Load() ? _descent : 0.0f; }  // below the baseline, positive
+    float LineSkip() { return Load() ? _lineSkip : 0.0f; }
 
     // The font at a pixel size (1 to kMaxPixelSize), set up for the run's
     // script and direction; nullptr when SDL_ttf cannot make it.
@@ -52,11 +59,12 @@ public:
     TTF_Font* Sized(int pixels, std::u32string_view run);
 
 private:
-    FontFace(std::string path, TTF_Font* reference);
+    explicit FontFace(std::string path);
     static void PrepareRun(TTF_Font* font, std::u32string_view run);
 
     std::string _path;
-    TTF_Font* _reference;
+    TTF_Font* _reference = nullptr;
+    bool _failed = false;  // tried to open it and could not
     float _ascent = 0, _descent = 0, _lineSkip = 0;
     std::unordered_map<char32_t, bool> _provides;
     std::unordered_map<char32_t, GlyphBox> _glyphs;

@@ -79,9 +79,19 @@ void ReadList() {
     }
 }
 
-FontAsset* MakeAsset(const std::string& name, const std::string& file) {
+// The asset of a font file; a fallback's font opens on first need.
+FontFace* LazyFace(const std::string& path) {
+    State& s = S();
+    if (auto it = s.faces.find(path); it != s.faces.end()) return it->second.get();
+    auto face = FontFace::OpenOnNeed(path);
+    FontFace* raw = face.get();
+    if (face) s.faces.emplace(path, std::move(face));
+    return raw;
+}
+
+FontAsset* MakeAsset(const std::string& name, const std::string& file, bool fallback) {
     auto path = FontLibrary::ResolveFile(file);
-    FontFace* face = path ? FontLibrary::Face(*path) : nullptr;
+    FontFace* face = !path ? nullptr : fallback ? LazyFace(*path) : FontLibrary::Face(*path);
     if (!face) {
         if (!path) Log::Error("[Fonts] no font file matches '{}' (asset '{}')", file, name);
         S().missing.insert(name);
@@ -111,14 +121,15 @@ std::optional<std::string> FontLibrary::ResolveFile(const std::string& file) {
 
 FontFace* FontLibrary::Face(const std::string& path) {
     State& s = S();
-    if (auto it = s.faces.find(path); it != s.faces.end()) return it->second.get();
+    if (auto it = s.faces.find(path); it != s.faces.end()) return it->second->Load() ? it->second.get() : nullptr;
     auto face = FontFace::Open(path);
     FontFace* raw = face.get();
     if (face) s.faces.emplace(path, std::move(face));
     return raw;
 }
 
-FontAsset* FontLibrary::Get(std::string_view name) {
+// A listed asset by name; as a fallback its font opens on first need.
+FontAsset* FontLibrary::Load(std::string_view name, bool fallback) {
     State& s = S();
     if (auto it = s.assets.find(name); it != s.assets.end()) return it->second.get();
     if (name.empty() || s.missing.count(name)) return nullptr;
@@ -131,18 +142,18 @@ FontAsset* FontLibrary::Get(std::string_view name) {
     }
     const std::string key(name);
     const Entry entry = listed->second;
-    FontAsset* asset = MakeAsset(key, entry.file);
+    FontAsset* asset = MakeAsset(key, entry.file, fallback);
     if (!asset) return nullptr;
     // Registered before its fallbacks load, so lists that name each other end.
     std::vector<FontAsset*> fallbacks;
     for (const auto& f : entry.fallbacks) {
         FontAsset* fb = nullptr;
         if (s.listed.count(f)) {
-            fb = Get(f);
+            fb = Load(f, true);
         } else if (auto it = s.assets.find(f); it != s.assets.end()) {
             fb = it->second.get();
         } else if (!s.missing.count(f)) {
-            fb = MakeAsset(f, f);
+            fb = MakeAsset(f, f, true);
         }
         if (fb) {
             fallbacks.push_back(fb);
@@ -155,6 +166,12 @@ FontAsset* FontLibrary::Get(std::string_view name) {
         if (f != asset && std::find(asset->_fallbacks.begin(), asset->_fallbacks.end(), f) == asset->_fallbacks.end())
             asset->_fallbacks.push_back(f);
     return asset;
+}
+
+FontAsset* FontLibrary::Get(std::string_view name) {
+    FontAsset* asset = Load(name, false);
+    // Asked for by name: its own font is opened now.
+    return asset && asset->face()->Load() ? asset : nullptr;
 }
 
 FontAsset* FontLibrary::Default() {

@@ -11,7 +11,9 @@
 // A file is an absolute path, a path under the assets folder, or a fragment
 // of a system font's path (SystemFonts::FindFile). A fallback is the name of
 // another listed asset or a font file, which becomes an asset of that name.
-// Assets load on first use; one whose file cannot be opened stays missing.
+// Assets load on first use; one whose file cannot be found stays missing.
+// The fonts of fallbacks open when a glyph is first looked for in them, so a
+// text never needing a script's font never loads it.
 // Assets made at run time from font files (system fonts) join the same
 // registry. Main thread only.
 
@@ -48,6 +50,9 @@ public:
     static void Shutdown();
     // Grows with each Shutdown, so holders of textures know to drop them.
     static std::uint64_t Epoch();
+
+private:
+    static FontAsset* Load(std::string_view name, bool fallback);
 };
 
 }  // namespace engine::text

@@ -2,9 +2,9 @@
 // The memory tab of the debug window: seven buttons over the process's
 // memory (engine::native::ProcessMemory) and the auto-snapshot switch.
 //
-//   GC and unload     heap trimmed, then the renderers' cached pictures and glyphs dropped
+//   GC and unload     heap trimmed, then the renderers' cached textures dropped
 //   GC                the heap's free memory returned to the system (C++ has no collector)
-//   Unload            the cached pictures and glyphs dropped (drawn again on demand)
+//   Unload            the cached textures dropped (drawn again on demand)
 //   Allocate texture  a 4096 x 4096 RGBA surface (64 MiB) made and freed
 //   Allocate heap     31,457,280 bytes (30 MiB) reserved, filled and freed
 //   Snapshot          MemorySnapshoter::TakeSnapshot

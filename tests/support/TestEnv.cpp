@@ -67,11 +67,16 @@ void WriteFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
-std::array<int, 3> PngPixel(const std::string& path, int x, int y) {
+SDL_Surface* LoadPngArgb(const std::string& path) {
     SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return {-1, -1, -1};
+    if (!s) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
+    return argb;
+}
+
+std::array<int, 3> PngPixel(const std::string& path, int x, int y) {
+    SDL_Surface* argb = LoadPngArgb(path);
     if (!argb) return {-1, -1, -1};
     std::array<int, 3> rgb{-1, -1, -1};
     if (x >= 0 && y >= 0 && x < argb->w && y < argb->h) {

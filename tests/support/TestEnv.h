@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -39,5 +40,7 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 // The colour of a pixel of a PNG file: r, g, b; -1s when it cannot be read.
 std::array<int, 3> PngPixel(const std::string& path, int x, int y);
+// A PNG file as an ARGB8888 surface the caller frees; nullptr when it cannot be read.
+SDL_Surface* LoadPngArgb(const std::string& path);
 
 }  // namespace lmtest

@@ -5,9 +5,13 @@
 #include "support/TestEnv.h"
 
 // Sanitizer settings are compiled into every test program, so they hold
-// however the test is started (ctest, by hand, under a debugger).
+// however the test is started (ctest, by hand, under a debugger). Stack use
+// after return is checked too: a routine's frame outlives the function that
+// started it and must not keep pointers to that function's locals.
 extern "C" {
-const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0:strict_string_checks=1"; }
+const char* __asan_default_options() {
+    return "detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1";
+}
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 // Third-party leaks only, each with its reason.

@@ -297,3 +297,103 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBack) {
     moved->SetParent(on);
     EXPECT_EQ(Take(), (Log{"m.OnDisable", "m.OnEnable"}));
 }
+
+namespace {
+// Updates of one frame, in order.
+Log Updates() {
+    Log out;
+    for (auto& line : Take())
+        if (line.size() > 7 && line.compare(line.size() - 7, 7, ".Update") == 0) out.push_back(line);
+    return out;
+}
+}  // namespace
+
+// The loop walks the same components frame after frame; every change made
+// between frames shows in the next frame's walk.
+TEST_F(Lifecycle, ChangesBetweenFramesReachTheNextWalk) {
+    struct Case {
+        const char* what;
+        std::function<void(Object* a, Object* b, Object* c)> change;
+        Log updates;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Object*, Object*, Object*) {}, {"a.Update", "b.Update", "b2.Update", "c.Update"}},
+        {"an object made inactive", [](Object*, Object* b, Object*) { b->SetActive(false); },
+         {"a.Update", "c.Update"}},
+        {"a component disabled", [](Object*, Object* b, Object*) { b->GetComponent<Probe>()->SetEnabled(false); },
+         {"a.Update", "b2.Update", "c.Update"}},
+        {"siblings reordered", [](Object* a, Object*, Object*) { a->SetAsLastSibling(); },
+         {"b.Update", "b2.Update", "c.Update", "a.Update"}},
+        {"a child moved under another parent", [](Object*, Object* b, Object* c) { b->Child(0)->SetParent(c); },
+         {"a.Update", "b.Update", "c.Update", "b2.Update"}},
+        {"a component added", [](Object* a, Object*, Object*) { a->AddComponent<Probe>("a2"); },
+         {"a.Update", "a2.Update", "b.Update", "b2.Update", "c.Update"}},
+        {"an object destroyed at once", [](Object*, Object* b, Object*) { Object::DestroyImmediate(b); },
+         {"a.Update", "c.Update"}},
+        {"a scene loaded beside", [](Object*, Object*, Object*) {
+             engine::SceneManager::Load("Beside", engine::LoadSceneMode::Additive);
+         },
+         {"a.Update", "b.Update", "b2.Update", "c.Update", "beside.Update"}},
+    };
+    engine::SceneManager::Register("Beside", [](engine::Scene&) { Object::Create("Beside")->AddComponent<Probe>("beside"); });
+    for (const Case& k : cases) {
+        engine::SceneManager::Reset();
+        Object* a = Object::Create("A");
+        a->AddComponent<Probe>("a");
+        Object* b = Object::Create("B");
+        b->AddComponent<Probe>("b");
+        Object::Create("B2", b)->AddComponent<Probe>("b2");
+        Object* c = Object::Create("C");
+        c->AddComponent<Probe>("c");
+        FrameDriver::Steps(3);
+        Take();
+        k.change(a, b, c);
+        FrameDriver::Step();  // a made component starts here, before the updates
+        EXPECT_EQ(Updates(), k.updates) << k.what;
+        FrameDriver::Step();
+        EXPECT_EQ(Updates(), k.updates) << k.what << ", a frame later";
+    }
+}
+
+// Changes made by a callback reach the rest of the same frame's walk.
+TEST_F(Lifecycle, ChangesDuringAFrameReachTheRestOfItsWalk) {
+    Object* a = Object::Create("A");
+    auto* pa = a->AddComponent<Probe>("a");
+    Object* b = Object::Create("B");
+    b->AddComponent<Probe>("b");
+    Object* c = Object::Create("C");
+    c->AddComponent<Probe>("c");
+    FrameDriver::Steps(2);
+    Take();
+
+    pa->onUpdate = [b, c](Probe& self) {
+        self.onUpdate = nullptr;
+        b->SetActive(false);
+        Object::DestroyImmediate(c);
+    };
+    FrameDriver::Step();
+    EXPECT_EQ(Take(), (Log{"a.Update", "b.OnDisable", "c.OnDisable", "c.OnDestroy", "a.LateUpdate"}));
+    b->SetActive(true);
+    Take();
+    FrameDriver::Step();
+    EXPECT_EQ(Take(), (Log{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+// Callbacks a class takes from a base class that has them still run.
+TEST_F(Lifecycle, InheritedCallbacksRun) {
+    struct Late : Component {
+        void LateUpdate() override { g_log.push_back("late"); }
+    };
+    struct FromLate : Late {};
+    struct FromProbe : Probe {
+        FromProbe() : Probe("derived") {}
+    };
+    Object* o = Object::Create("O");
+    o->AddComponent<FromLate>();
+    o->AddComponent<FromProbe>();
+    o->AddComponent<Component>();  // nothing of its own
+    Take();
+    FrameDriver::Steps(2);
+    EXPECT_EQ(Take(), (Log{"derived.Start", "derived.Update", "late", "derived.LateUpdate", "derived.Update", "late",
+                           "derived.LateUpdate"}));
+}

@@ -471,4 +471,7 @@ TEST_F(Routines, FailuresAreLoggedWithTheHostAndTheOthersGoOn) {
     EXPECT_EQ(logs.Count({"[Routine]", "RoutineHost", "'Busy'", "routine broke"}), 2);
     EXPECT_EQ(logs.Count({"[Routine]", "predicate broke"}), 1);
     EXPECT_EQ(host->RunningCount(), 1u);
+    // The one still running ends with its host, while the counts it writes to live.
+    Object::DestroyImmediate(&host->GetObject());
+    EXPECT_EQ(ends, 1);
 }

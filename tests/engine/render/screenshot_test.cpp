@@ -158,11 +158,8 @@ TEST_F(Screenshot, ShapesColoursAndOrderLandWhereTheyArePlaced) {
     lmtest::TempDir dir;
     const std::string png = dir / "shot.png";
     ASSERT_TRUE(renderer->SavePng(png));
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(argb, nullptr);
+    SDL_Surface* argb = lmtest::LoadPngArgb(png);
+    ASSERT_NE(argb, nullptr) << IMG_GetError();
     EXPECT_EQ(argb->w, kW);
     EXPECT_EQ(argb->h, kH);
     for (Vec2 at : {Vec2{-300, 550}, Vec2{200, 600}, Vec2{-80, 100}, Vec2{0, -165}, Vec2{0, -650}}) {

@@ -1,5 +1,5 @@
 // The renderers' live texture bytes (what the memory overlay reads as
-// graphics memory) and dropping their cached pictures and glyphs, which are
+// graphics memory) and dropping their cached textures, which are
 // then made again when next drawn.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UIFactory.h"
+#include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/RawImage.h"
 #include "engine/canvas/graphics/Text.h"
 #include "engine/io/AppFolders.h"
@@ -60,6 +61,13 @@ TEST(TextureLedger, CountsLiveTexturesAndDropsTheCaches) {
     text->SetText("Ledger");
     text->SetFontSize(80);
     text->SetColor(engine::Color::Black());
+    // A tinted sprite shape: a shape texture and its tinted copy.
+    engine::RectTransform* card = engine::UIFactory::CreateObject("Card", canvas->rectTransform());
+    card->SetAnchoredPosition({0, 300});
+    card->SetSizeDelta({300, 150});
+    auto* image = card->GetObject().AddComponent<engine::Image>();
+    image->SetSprite("Shapes/RoundedRect");
+    image->SetColor({0.2f, 0.4f, 0.8f, 1.0f});
 
     const std::int64_t before = TextureLedger::LiveBytes();
     renderer->RenderFrame();
@@ -68,6 +76,8 @@ TEST(TextureLedger, CountsLiveTexturesAndDropsTheCaches) {
     EXPECT_EQ(engine::native::ProcessMemory().Read().graphicsBytes, drawn);
     const Pixel red{255, 0, 0, 255};
     EXPECT_EQ(renderer->PixelAt(270 - 100, 480), red);
+    const Pixel blue = renderer->PixelAt(270, 480 - 150);
+    EXPECT_EQ(blue, (Pixel{51, 102, 204, 255})) << "the card's middle";
 
     renderer->RenderFrame();
     EXPECT_EQ(TextureLedger::LiveBytes(), drawn) << "a second frame reuses what the first made";
@@ -77,6 +87,7 @@ TEST(TextureLedger, CountsLiveTexturesAndDropsTheCaches) {
     EXPECT_TRUE(renderer->RenderIfChanged()) << "the next frame draws again";
     EXPECT_EQ(TextureLedger::LiveBytes(), drawn);
     EXPECT_EQ(renderer->PixelAt(270 - 100, 480), red);
+    EXPECT_EQ(renderer->PixelAt(270, 480 - 150), blue);
 
     renderer.reset();
     EXPECT_EQ(TextureLedger::LiveBytes(), before);

@@ -146,6 +146,45 @@ TEST_F(FontFallback, MissingFontsAreReportedAndTextsUseTheDefault) {
     EXPECT_EQ(FontLibrary::CreateFromFile("/no/such/file.ttf"), nullptr);
 }
 
+TEST_F(FontFallback, FallbackFontsOpenWhenAGlyphIsFirstLookedForInThem) {
+    FontAsset* multi = FontLibrary::Get("Multi SDF");
+    ASSERT_NE(multi, nullptr);
+    EXPECT_TRUE(multi->face()->IsLoaded()) << "the asset's own font opens at once";
+    auto chainFace = [&](const char* file) -> FontFace* {
+        for (FontFace* f : multi->Chain())
+            if (FileName(f) == file) return f;
+        return nullptr;
+    };
+    FontFace* deva = chainFace("NotoSansDevanagari-Regular.ttf");
+    FontFace* khmer = chainFace("NotoSansKhmer-Regular.ttf");
+    ASSERT_TRUE(deva && khmer);
+    EXPECT_FALSE(deva->IsLoaded());
+    EXPECT_FALSE(khmer->IsLoaded());
+    EXPECT_EQ(multi->FaceFor(U'A'), multi->face());
+    EXPECT_FALSE(deva->IsLoaded()) << "a glyph of the own font opens no fallback";
+    EXPECT_EQ(multi->FaceFor(U'\u0928'), deva);
+    EXPECT_TRUE(deva->IsLoaded());
+    EXPECT_FALSE(khmer->IsLoaded()) << "fonts after the one that has it stay closed";
+
+    // A fallback that is not a font: reported when first needed, and it draws nothing.
+    lmtest::TempDir dir;
+    lmtest::WriteFile(dir / "Broken.ttf", "not a font at all");
+    engine::Json o;
+    o["Fonts"]["fonts"]["Odd SDF"] = {{"file", "NotoSans-Regular.ttf"}, {"fallbacks", {dir / "Broken.ttf"}}};
+    engine::Resources::SetOverrides(o);
+    FontLibrary::Shutdown();
+    lmtest::LogCapture logs;
+    FontAsset* odd = FontLibrary::Get("Odd SDF");
+    ASSERT_NE(odd, nullptr);
+    ASSERT_EQ(odd->fallbacks().size(), 1u);
+    EXPECT_EQ(logs.Count({"Broken.ttf"}), 0);
+    EXPECT_EQ(odd->FaceFor(U'\u0928'), odd->face()) << "nothing has it: the own font's missing-glyph box";
+    EXPECT_EQ(logs.Count({"[Fonts]", "Broken.ttf"}), 1);
+    EXPECT_FALSE(odd->FaceFor(U'\u0929') == odd->fallbacks()[0]->face());
+    EXPECT_EQ(logs.Count({"[Fonts]", "Broken.ttf"}), 1) << "reported once";
+    EXPECT_EQ(FontLibrary::Get(dir / "Broken.ttf"), nullptr) << "asked for by name, it is no font";
+}
+
 TEST_F(FontFallback, SystemFontFilesComeFromFontconfigAndMatchByFragment) {
     const auto& paths = SystemFonts::FilePaths();
     ASSERT_FALSE(paths.empty());

@@ -52,7 +52,11 @@ TEST_F(LocaleToolTest, LanguageAndRegionOfEachPluginText) {
         lmtest::LogCapture log;
         EXPECT_EQ(LocaleTool::GetLocale(), c.language);
         EXPECT_EQ(LocaleTool::GetRegion(), c.region);
+#ifdef NDEBUG
+        EXPECT_TRUE(log.Lines(engine::LogLevel::Info).empty()) << "release builds leave info lines out";
+#else
         EXPECT_EQ(log.Lines(engine::LogLevel::Info), std::vector<std::string>{std::string("Locale: ") + c.language});
+#endif
     }
     EXPECT_EQ(CrashReports(), 0);
 }

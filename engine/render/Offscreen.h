@@ -1,0 +1,16 @@
+#pragma once
+// Triangles drawn once by SDL's software renderer into a picture of their
+// own, to be copied later instead of drawn again: what they leave over
+// transparent black, as straight (not premultiplied) alpha, so a blended
+// copy at the same whole-pixel place gives what drawing them there would.
+
+#include <SDL.h>
+
+namespace engine::render {
+
+// A w x h ARGB8888 surface (the caller frees it) with the triangles drawn,
+// blended, optionally textured with `texture`'s pixels; nullptr on failure.
+SDL_Surface* DrawOffscreen(int w, int h, SDL_Surface* texture, const SDL_Vertex* vertices, int vertexCount,
+                           const int* indices, int indexCount);
+
+}  // namespace engine::render
