@@ -16,16 +16,13 @@
 #include "engine/core/Time.h"
 #include "engine/io/AppFolders.h"
 #include "engine/templates/TemplateRegistry.h"
-#include "game/AppData.h"
-#include "game/GameManager.h"
 #include "game/GameTemplates.h"
+#include "game/boot/ClientLifetimeScope.h"
+#include "game/economy/ShopContainer.h"
 #include "game/RemoteInfo.h"
 #include "game/RemoteKey.h"
-#include "game/economy/ShopContainer.h"
-#include "game/level/EmbeddedPath.h"
 #include "game/level/LevelCheck.h"
 #include "game/screen/UIGameScreen.h"
-#include "runtime/GameLifetimeScope.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
 #include "services/remoteconfig/backend/FirebaseRemoteConfigService.h"
 #include "services/remoteconfig/backend/RemoteConfigServices.h"
@@ -36,20 +33,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSetUpFrames = 5;
-
-class BenchScope : public lm::GameLifetimeScope {
-protected:
-    void Configure(engine::di::ScopeBuilder& builder) override {
-        GameLifetimeScope::Configure(builder);
-        builder.Instance<lm::EmbeddedPath>(_embeddedPath);
-        builder.ComponentOnNewObject<Client::Managers::GameManager>(Client::Managers::GameManager::kObjectName);
-        builder.Singleton<Client::AppData>();
-        builder.Singleton<Client::ShopContainer>();
-    }
-
-private:
-    lm::EmbeddedPath _embeddedPath;
-};
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,7 +61,7 @@ Setup Start() {
     lm::RemoteConfigManager<lm::RemoteKey>::Initialize(Client::RemoteConfig::RemoteInfo::defaults());
     lm::UiTemplates::Register();
     Client::GameTemplates::Register();
-    auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<BenchScope>();
+    auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<Client::ClientLifetimeScope>();
     setup.windows = dynamic_cast<lm::WindowsManager*>(&scope->Container()->Resolve<lm::IWindowsManager>());
     scope->Container()->Resolve<Client::ShopContainer>();
     for (int i = 0; i < 5; ++i) engine::App::RunFrame(kFrame);

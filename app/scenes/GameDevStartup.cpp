@@ -10,10 +10,8 @@
 #include "engine/core/Weak.h"
 #include "engine/di/Scope.h"
 #include "engine/templates/TemplateRegistry.h"
-#include "game/AppData.h"
 #include "game/GameAnalyticsBridge.h"
-#include "game/GameManager.h"
-#include "game/economy/ShopContainer.h"
+#include "game/boot/ClientLifetimeScope.h"
 #include "engine/routine/Routine.h"
 #include "monetisation/ads/mockup/MockupAdsPlatform.h"
 #include "runtime/CoroutineManager.h"
@@ -35,7 +33,7 @@ engine::Routine AfterConsent(engine::Weak<engine::Object> scene, std::function<v
     engine::WaitUntil loaded{[] { return lm::LocalizationManager::IsLoaded(); }};
     co_await loaded;
     if (!scene.Get()) co_return;
-    auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<GameDevScope>();
+    auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<Client::ClientLifetimeScope>();
     auto* windows = dynamic_cast<lm::WindowsManager*>(&scope->Container()->Resolve<lm::IWindowsManager>());
     if (!lm::WhiteScreen::Instance())
         engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
@@ -43,15 +41,6 @@ engine::Routine AfterConsent(engine::Weak<engine::Object> scene, std::function<v
 }
 
 }  // namespace
-
-void GameDevScope::Configure(engine::di::ScopeBuilder& builder) {
-    GameLifetimeScope::Configure(builder);
-    builder.Instance<lm::EmbeddedPath>(_embeddedPath);
-    builder.ComponentOnNewObject<Client::Managers::GameManager>(Client::Managers::GameManager::kObjectName,
-                                                               {.dontDestroyOnLoad = true});
-    builder.Singleton<Client::AppData>();
-    builder.Singleton<Client::ShopContainer>();
-}
 
 void GameDevStartup::RegisterTemplates() { lm::MockupAdsPlatform::RegisterTemplates(); }
 

@@ -6,31 +6,20 @@
 // bridge, haptics, then the ads, consent and store services as GameStartup
 // runs them (ads over the mock-up platform, consent and store over their
 // stand-ins), and once the consent's GDPR step has ended the game's root
-// scope: the framework's registrations (window manager included) with the
-// shipped-level list, the game manager, AppData and the wallet, and the
-// white overlay. The device counts as online whatever the desktop's network
-// does. Main thread only.
+// scope (Client::ClientLifetimeScope: the framework's registrations, window
+// manager included, with the shipped-level list, the game manager, AppData
+// and the wallet), and the white overlay. The device counts as online
+// whatever the desktop's network does. Main thread only.
 
 #include <functional>
 
-#include "game/level/EmbeddedPath.h"
-#include "runtime/GameLifetimeScope.h"
+#include "engine/core/Object.h"
 
 namespace lm {
 class WindowsManager;
 }
 
 namespace app {
-
-// The game's root scope as the boot builds it.
-class GameDevScope : public lm::GameLifetimeScope {
-protected:
-    void Configure(engine::di::ScopeBuilder& builder) override;
-
-private:
-    // The shipped-level list, as the scope's template carries it.
-    lm::EmbeddedPath _embeddedPath = lm::EmbeddedPath::Load().value_or(lm::EmbeddedPath{});
-};
 
 class GameDevStartup {
 public:

@@ -5,24 +5,23 @@
 #include <string>
 #include <utility>
 
-#include "app/scenes/GameStartup.h"
+#include "app/scenes/GameDevStartup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScenePath.h"
 #include "engine/core/Weak.h"
 #include "engine/di/Scope.h"
-#include "engine/templates/TemplateRegistry.h"
 #include "game/AppData.h"
 #include "game/GameConstants.h"
 #include "game/GameManager.h"
+#include "game/boot/ClientLifetimeScope.h"
 #include "game/economy/ShopContainer.h"
-#include "game/level/EmbeddedPath.h"
 #include "game/screen/UIGameScreen.h"
 #include "monetisation/ads/AdsManager.h"
-#include "runtime/GameLifetimeScope.h"
 #include "runtime/NetworkConnectionChecker.h"
 #include "ui/tools/WhiteScreen.h"
-#include "ui/windows/IWindowsManager.h"
+#include "ui/windows/WindowsManager.h"
 
 namespace app {
 namespace {
@@ -32,44 +31,29 @@ using Client::Managers::GameManager;
 
 constexpr float kWhiteHideDelay = 0.1f;
 
-// The game's root scope: the framework's registrations, then the game's.
-class GameScreenScope : public lm::GameLifetimeScope {
-protected:
-    void Configure(engine::di::ScopeBuilder& builder) override {
-        GameLifetimeScope::Configure(builder);
-        if (auto shipped = lm::EmbeddedPath::Load())
-            _embeddedPath = std::move(*shipped);
-        else
-            engine::Log::Error("[GameScreenScene] the shipped-level list is unreadable: no shipped levels");
-        builder.Instance<lm::EmbeddedPath>(_embeddedPath);
-        builder.ComponentOnNewObject<GameManager>(GameManager::kObjectName, {.dontDestroyOnLoad = true});
-        builder.Singleton<AppData>();
-        builder.Singleton<Client::ShopContainer>();
-    }
-
-private:
-    lm::EmbeddedPath _embeddedPath;
-};
-
 class GameScreenSceneState : public engine::Component {
 public:
     void Start() override {
         const engine::Weak<GameScreenSceneState> self(this);
-        GameStartup::Run([self] {
-            if (auto* state = self.Get()) state->AfterConsent();
+        GameDevStartup::Run(GetObject(), [self](lm::WindowsManager& windows) {
+            if (auto* state = self.Get()) state->OnReady(windows);
         });
     }
 
 private:
-    void AfterConsent() {
-        auto* scope = engine::Object::Create("GameLifetimeScope")->AddComponent<GameScreenScope>();
+    // The root scope is built: the start routine's progress load, then the level.
+    void OnReady(lm::WindowsManager& windows) {
+        _windows = &windows;
+        engine::Object* scopeObject = engine::ScenePath::Find("//GameLifetimeScope");
+        auto* scope = scopeObject ? scopeObject->GetComponent<Client::ClientLifetimeScope>() : nullptr;
+        if (!scope || !scope->Container()) {
+            engine::Log::Error("[GameScreenScene] the game's scope is missing");
+            return;
+        }
         const engine::di::Scope& container = *scope->Container();
-        _windows = &container.Resolve<lm::IWindowsManager>();
         _appData = &container.Resolve<AppData>();
         _gameManager = &container.Resolve<GameManager>();
         container.Resolve<Client::ShopContainer>();
-        if (!lm::WhiteScreen::Instance())
-            engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
         AppData::IsHidedSplashScreen = true;
         const engine::Weak<GameScreenSceneState> self(this);
         _gameManager->LoadSavedProgress([self] {
@@ -108,7 +92,7 @@ private:
             engine::Log::Warning("[GameScreenScene] level {} could not be read", AppData::ClassicGamesEnded());
             return;
         }
-        lm::IWindowsManager* windows = _windows;
+        lm::WindowsManager* windows = _windows;
         auto show = [windows, level = std::move(*level)] {
             auto* screen = windows->GetWindow<Client::UIGameScreen>();
             screen->Initialize(level, 1, false, false, true, false);
@@ -124,7 +108,7 @@ private:
             show();
     }
 
-    lm::IWindowsManager* _windows = nullptr;
+    lm::WindowsManager* _windows = nullptr;
     AppData* _appData = nullptr;
     GameManager* _gameManager = nullptr;
 };
@@ -133,6 +117,9 @@ void Build(engine::Scene&) { engine::Object::Create("GameScreenScene")->AddCompo
 
 }  // namespace
 
-void GameScreenScene::Register() { engine::SceneManager::Register(kName, Build); }
+void GameScreenScene::Register() {
+    GameDevStartup::RegisterTemplates();
+    engine::SceneManager::Register(kName, Build);
+}
 
 }  // namespace app

@@ -42,6 +42,7 @@
 #include "ui/audio/AudioKeys.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/windows/IWindowsManager.h"
+#include "ui/windows/PetEatingWindow.h"
 
 namespace Quillon {
 namespace {
@@ -460,24 +461,35 @@ void Game::OnDrag() {
     if (BaseMarkerLine* line = _currentLine.Get()) line->Draw(false);
 }
 
+CellView* Game::CellAtScreenPoint(engine::Vec2 screen) const {
+    // The cells lie under the cell holder once the board is laid out: the
+    // point is brought into the holder's space once and tested against each
+    // cell's own rectangle there, which is what the screen test of each cell
+    // would find, without walking the hierarchy per cell.
+    engine::RectTransform* holder = _refs.cellParent;
+    const std::optional<engine::Vec2> local = holder ? holder->ScreenToLocalPoint(screen) : std::nullopt;
+    const engine::Rect holderRect = holder ? holder->rect() : engine::Rect{};
+    for (CellView* cell : _cells) {
+        if (!cell) continue;
+        engine::RectTransform* rect = cell->RectTransform();
+        if (!local || cell->GetObject().Parent() != &holder->GetObject()) {
+            if (rect->ContainsScreenPoint(screen)) return cell;
+            continue;
+        }
+        const auto inverse = rect->LocalToParentFor(holderRect).Inverse();
+        if (inverse && rect->RectFor(holderRect.size()).Contains(inverse->Apply(*local))) return cell;
+    }
+    return nullptr;
+}
+
 void Game::OnChangeLine(engine::Vec2 worldEnd, bool force) {
     if (!_startCell) return;
     // 1. The first cell, row by row, under the stroke's end.
     const engine::Vec2 end = engine::Display::WorldToScreen(worldEnd);
-    CellView* endCell = nullptr;
-    for (CellView* cell : _cells)
-        if (cell && cell->RectTransform()->ContainsScreenPoint(end)) {
-            endCell = cell;
-            break;
-        }
-    // 2.
-    for (CellView* cell : _selectedCells) {
-        cell->Deselect();
-        cell->SetBlack();
-    }
-    _selectedCells = {_startCell};
+    CellView* endCell = CellAtScreenPoint(end);
+    // 2-3. The run from the start cell towards the end cell, one cell at a time.
+    std::vector<CellView*> run{_startCell};
     std::string word = UpperLetter(_startCell->Letter);
-    // 3. From the start towards the end cell, one cell at a time.
     if (endCell && endCell != _startCell) {
         const auto pos = [this](const CellView* c) {
             return Vector2Int{c->LetterIndex % _levelSizeX, c->LetterIndex / _levelSizeX};
@@ -489,20 +501,25 @@ void Game::OnChangeLine(engine::Vec2 worldEnd, bool force) {
             CellView* cell = Cell(index);
             if (!cell) break;
             if (cell == endCell) {
-                const engine::Vec2 last = _selectedCells.back()->RectTransform()->ScreenCenter();
+                const engine::Vec2 last = run.back()->RectTransform()->ScreenCenter();
                 const float a = Distance(last, end);
                 const float b = Distance(last, endCell->RectTransform()->ScreenCenter()) - kEndCellReach;
                 if (a > b || force) {
-                    _selectedCells.push_back(endCell);
+                    run.push_back(endCell);
                     word += UpperLetter(endCell->Letter);
                 }
                 break;
             }
-            _selectedCells.push_back(cell);
+            run.push_back(cell);
             word += UpperLetter(cell->Letter);
         }
     }
-    // 4.
+    // The old run's cells go dark and small, the new run's show light; the last is enlarged.
+    for (CellView* cell : _selectedCells) {
+        cell->Deselect();
+        if (std::find(run.begin(), run.end(), cell) == run.end()) cell->SetBlack();
+    }
+    _selectedCells = std::move(run);
     for (CellView* cell : _selectedCells) {
         cell->SetWhite();
         cell->Deselect();
@@ -723,7 +740,14 @@ void Game::CheckBone(std::function<void(bool)> onComplete, bool isWinLevel) {
     OnAddBone(boneCell, std::move(after));
 }
 
-void Game::OpenPetEatingWindow(std::function<void()> onContinue) { onContinue(); }
+void Game::OpenPetEatingWindow(std::function<void()> onContinue) {
+    // The level goes on once the window has hidden; without a window to show it goes on at once.
+    lm::PetEatingWindow* window = _windowsManager ? _windowsManager->OpenWindow<lm::PetEatingWindow>() : nullptr;
+    if (window)
+        window->Initialize(std::move(onContinue));
+    else
+        onContinue();
+}
 
 Game* Game::Alive(const engine::Weak<Game>& self, std::uint64_t token) {
     Game* game = self.Get();
@@ -966,13 +990,17 @@ void Game::DrawHintLine() {
         return;
     }
     _currentHintMarkerWord = word;
-    hint->Init(_borders, first->RectTransform()->rect().width * Client::GameConstants::CoefMarker, nullptr, 0);
-    hint->DrawPosition(last->RectTransform()->ScreenCenter());
-    hint->BeginDraw(first->RectTransform());
-    hint->SetEndPoint(last->RectTransform()->position());
+    AimHintStroke(*hint, *first, *last);
     hint->ShowLine(last->RectTransform(), _refs.cellParent);
     _hintLine = hint;
     AnalyticsManager::HintShow(_levelId, word);
+}
+
+void Game::AimHintStroke(BaseMarkerLine& line, CellView& first, CellView& last) const {
+    line.Init(_borders, first.RectTransform()->rect().width * Client::GameConstants::CoefMarker, nullptr, 0);
+    line.DrawPosition(last.RectTransform()->ScreenCenter());
+    line.BeginDraw(first.RectTransform());
+    line.SetEndPoint(last.RectTransform()->position());
 }
 
 void Game::ClearHintLine() {
@@ -1000,10 +1028,7 @@ void Game::DrawTutorHintNew(int lettersCount, int colorIndex, bool isLooped) {
         return;
     }
     _currentHintMarkerWord = word;
-    tutor->Init(_borders, first->RectTransform()->rect().width * Client::GameConstants::CoefMarker, nullptr, 0);
-    tutor->DrawPosition(last->RectTransform()->ScreenCenter());
-    tutor->BeginDraw(first->RectTransform());
-    tutor->SetEndPoint(last->RectTransform()->position());
+    AimHintStroke(*tutor, *first, *last);
     tutor->ShowLine(last->RectTransform(), _refs.handParent, lettersCount, colorIndex, isLooped);
     _tutprHintLineForward = tutor;
 }

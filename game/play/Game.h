@@ -249,6 +249,8 @@ public:
 private:
     enum class DrawMode { Restore, HintBooster, Skip };
 
+    // The first cell, row by row, whose rectangle on screen holds the point.
+    CellView* CellAtScreenPoint(engine::Vec2 screen) const;
     void EndDrag(bool skipLine, bool skipPassed, std::int32_t colorIndex, std::int32_t brushIndex, bool doubleSpeed,
                  bool needWinLogic);
     // A word drawn like a drag from the first cell of its first listing to its last.
@@ -264,6 +266,8 @@ private:
                     std::int32_t seconds);
     void NextHintInterval();
     void DrawHintLine();
+    // A hint stroke laid from the first cell's letter to the last's.
+    void AimHintStroke(BaseMarkerLine& line, CellView& first, CellView& last) const;
     void OpenPetEatingWindow(std::function<void()> onContinue);
     void ApplyBoardAngle(float angle);
     void StopTurn();

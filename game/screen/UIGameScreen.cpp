@@ -40,6 +40,7 @@
 #include "ui/templates/UiTemplate.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/IWindowsManager.h"
+#include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
 
@@ -256,11 +257,10 @@ void UIGameScreen::Initialize(const std::optional<lm::ProgressManager::LevelMode
     _isLevelComplete = false;
     _setUpDone = false;
 
+    _levelMissing = !level;
     if (!level) {
-        // Nothing to play: back to the menu, as after a failed download.
+        // Nothing to play: once shown, the screen hands back to the menu.
         engine::Log::Error("Level doesn't exist! {}", levelNum);
-        if (_windowsManager) _windowsManager->CloseFast(this);
-        if (_gameManager) _gameManager->OpenMainMenu(0.0f);
         return;
     }
     engine::PlayerPrefs::Save();
@@ -446,6 +446,12 @@ void UIGameScreen::OnStartShow() {
 
 void UIGameScreen::OnShowed() {
     BaseWindowAnimatedMultiple::OnShowed();
+    if (_levelMissing) {
+        // As after a failed download: this screen closes, the menu comes back.
+        if (_windowsManager) _windowsManager->CloseFast(this);
+        if (_gameManager) _gameManager->OpenMainMenu(0.0f);
+        return;
+    }
     const bool petActive = PetManager::IsActive();
     if (!AppData::PetTutorialShowed() && petActive) {
         if (!_isFastShow) OpenPetTutorial();
@@ -496,6 +502,8 @@ EndLevelWindow* UIGameScreen::OpenLevelEndWindow(std::int32_t reward, bool opene
 
 void UIGameScreen::OpenSettings() { engine::Log::Info("[UIGameScreen] the settings window"); }
 
-void UIGameScreen::OpenNotEnoughCoins() { engine::Log::Info("[UIGameScreen] the out-of-coins window"); }
+void UIGameScreen::OpenNotEnoughCoins() {
+    if (_windowsManager) _windowsManager->OpenWindow<lm::NotEnoughCoinsWindow>()->Initialize();
+}
 
 }  // namespace Client

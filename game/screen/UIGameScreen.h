@@ -97,6 +97,7 @@ public:
     GameButton* RotateButton() const { return _rotateBtn; }
     GameButton* BrushButton() const { return _changeMarketBtn; }
     Tooltip* PetTooltip() const { return _petTooltip; }
+    PetView* GetPetView() const { return _petView; }
     BoosterTutorial* GetBoosterTutorial() const { return _boosterTutorial; }
     bool IsScreenInputEnabled() const { return _inputEnabled; }
     bool IsLevelComplete() const { return _isLevelComplete; }
@@ -122,11 +123,10 @@ private:
     // The level-end window, initialised and shown (fast behind the white
     // overlay, or with its alpha animation from the right).
     EndLevelWindow* OpenLevelEndWindow(std::int32_t reward, bool openedFast);
-    // The windows of the top bar. The settings and the out-of-coins window
-    // open here; while they are not part of the program these only log what
-    // would open.
+    void OpenNotEnoughCoins();
+    // The settings open here; while they are not part of the program this
+    // only logs what would open.
     static void OpenSettings();
-    static void OpenNotEnoughCoins();
 
     static engine::Routine PetTimerRoutine(engine::Weak<UIGameScreen> self);
 
@@ -160,6 +160,8 @@ private:
     bool _isFastShow = false;
     bool _showSpecialPetPrompt = false;
     bool _setUpDone = false;
+    // Initialize was given no level.
+    bool _levelMissing = false;
     bool _inputEnabled = true;
     engine::RoutineHandle _petTimerCoroutine;
     engine::ConnectionSet _gameEvents;

@@ -15,7 +15,6 @@
 #include "runtime/extensions/StringExtensions.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
-#include "ui/tools/WhiteScreen.h"
 
 namespace Client {
 namespace {
@@ -27,18 +26,10 @@ void SetAlpha(engine::CanvasGroup* group, float alpha) {
 }
 }  // namespace
 
-void BoosterTutorial::Listen(bool on) {
-    if (auto* white = lm::WhiteScreen::Instance()) white->SetStateClickDetected(on);
-    if (on)
-        _screenClick = lm::WhiteScreen::OnScreenClick.Connect([this] { Hide(); });
-    else
-        _screenClick.Disconnect();
-}
-
 void BoosterTutorial::Show(bool isHints, engine::RectTransform* pet, engine::RectTransform* petParent,
                            std::function<void()> onHided) {
     _actionOnHided = std::move(onHided);
-    Listen(true);
+    _screenClick.Listen([this] { Hide(); });
     lm::AdsManager::SetBannerActive(false);
 
     _isHints = isHints;
@@ -88,7 +79,7 @@ void BoosterTutorial::Show(bool isHints, engine::RectTransform* pet, engine::Rec
 }
 
 void BoosterTutorial::Hide() {
-    Listen(false);
+    _screenClick.Stop();
     if (auto action = std::exchange(_actionOnHided, nullptr)) action();
     _fade.Kill();
     _fade = engine::Tweens::NewSequence();
@@ -109,7 +100,7 @@ void BoosterTutorial::Hide() {
 void BoosterTutorial::OnDestroy() {
     _fade.Kill();
     _bouncingBtns.Kill();
-    _screenClick.Disconnect();
+    _screenClick.Drop();
 }
 
 }  // namespace Client

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/tutorial/ScreenClickListener.h"
 #include "engine/tween/Sequence.h"
 
 namespace engine {
@@ -56,7 +56,6 @@ public:
 
 private:
     engine::CanvasGroup* Chosen() const { return _isHints ? _parts.tutor1CanvasGroup : _parts.tutor2CanvasGroup; }
-    void Listen(bool on);
 
     Parts _parts;
     engine::Sequence _bouncingBtns;
@@ -65,7 +64,7 @@ private:
     engine::RectTransform* _pet = nullptr;
     bool _isHints = false;
     std::function<void()> _actionOnHided;
-    engine::Connection _screenClick;
+    ScreenClickListener _screenClick;
 };
 
 }  // namespace Client

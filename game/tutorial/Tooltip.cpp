@@ -4,7 +4,6 @@
 #include "engine/canvas/graphics/Text.h"
 #include "engine/tween/CanvasShortcuts.h"
 #include "engine/tween/Tweens.h"
-#include "ui/tools/WhiteScreen.h"
 
 namespace Client {
 
@@ -14,16 +13,8 @@ void Tooltip::SetParts(engine::CanvasGroup* canvasGroup, engine::Text* message, 
     _maxAlpha = maxAlpha;
 }
 
-void Tooltip::Listen(bool on) {
-    if (auto* white = lm::WhiteScreen::Instance()) white->SetStateClickDetected(on);
-    if (on)
-        _screenClick = lm::WhiteScreen::OnScreenClick.Connect([this] { Hide(); });
-    else
-        _screenClick.Disconnect();
-}
-
 void Tooltip::Show(const std::string& text, float delay) {
-    Listen(true);
+    _screenClick.Listen([this] { Hide(); });
     if (_messageTMP) _messageTMP->SetText(text);
     _sequence.Kill();
     GetObject().SetActive(true);
@@ -48,12 +39,12 @@ void Tooltip::Hide() {
     } else {
         GetObject().SetActive(false);
     }
-    Listen(false);
+    _screenClick.Stop();
 }
 
 void Tooltip::OnDestroy() {
     _sequence.Kill();
-    _screenClick.Disconnect();
+    _screenClick.Drop();
 }
 
 }  // namespace Client

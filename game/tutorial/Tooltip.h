@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/tutorial/ScreenClickListener.h"
 #include "engine/tween/Sequence.h"
 
 namespace engine {
@@ -32,13 +32,12 @@ public:
     void OnDestroy() override;
 
 private:
-    void Listen(bool on);
 
     engine::CanvasGroup* _canvasGroup = nullptr;
     engine::Text* _messageTMP = nullptr;
     float _maxAlpha = 1.0f;
     engine::Sequence _sequence;
-    engine::Connection _screenClick;
+    ScreenClickListener _screenClick;
 };
 
 }  // namespace Client

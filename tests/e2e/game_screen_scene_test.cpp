@@ -76,12 +76,11 @@ TEST(GameScreenScene, ANewPlayersSkipNeedsMoreCoins) {
     const std::string skip = kFirstLevel +
                              "expect-text //UIGameScreen/TopBar/CoinsPanel/Row/Count 50\n"
                              "tap //UIGameScreen/Boosters/Skip\n"
-                             "frames 30\n"
+                             "wait-until //NotEnoughCoinsWindow/Panel/Close active 60\n"
                              "expect-inactive //ConfirmSkipLevelWindow\n"
                              "expect-text //UIGameScreen/TopBar/CoinsPanel/Row/Count 50\n";
     auto r = lmtest::RunHeadlessScript(dir, skip, Options(dir));
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("the out-of-coins window"), std::string::npos) << r.err;
 }
 
 TEST(GameScreenScene, ACheaperSkipIsRefusedForNothingAndConfirmedToWin) {

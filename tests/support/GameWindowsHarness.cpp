@@ -14,11 +14,11 @@
 #include "game/AppData.h"
 #include "game/GameManager.h"
 #include "game/GameTemplates.h"
+#include "game/boot/ClientLifetimeScope.h"
 #include "game/GameTestSupport.h"
 #include "game/economy/ShopContainer.h"
 #include "game/level/EmbeddedPath.h"
 #include "monetisation/ads/AdsManager.h"
-#include "runtime/GameLifetimeScope.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "support/FrameDriver.h"
@@ -27,25 +27,6 @@
 #include "ui/windows/WindowsManager.h"
 
 namespace lmtest {
-namespace {
-
-// The root scope with the game's own registrations after the framework's.
-class GameWindowsScope : public lm::GameLifetimeScope {
-protected:
-    void Configure(engine::di::ScopeBuilder& builder) override {
-        GameLifetimeScope::Configure(builder);
-        builder.Instance<lm::EmbeddedPath>(_embeddedPath);
-        builder.ComponentOnNewObject<Client::Managers::GameManager>(Client::Managers::GameManager::kObjectName);
-        builder.Singleton<Client::AppData>();
-        builder.Singleton<Client::ShopContainer>();
-    }
-
-private:
-    lm::EmbeddedPath _embeddedPath = lm::EmbeddedPath::Load().value_or(lm::EmbeddedPath{});
-};
-
-}  // namespace
-
 GameWindowsHarness::GameWindowsHarness(FakeRemoteConfigService::Values remote)
     : _ads(std::make_shared<FakeAdsController>()) {
     engine::SceneManager::Register("Main", [](engine::Scene&) {});
@@ -59,7 +40,7 @@ GameWindowsHarness::GameWindowsHarness(FakeRemoteConfigService::Values remote)
     lm::AnalyticsManager::Initialize();
     lm::AdsManager::SetController(_ads);
     _scopeObject = engine::Object::Create("GameLifetimeScope");
-    auto* scope = _scopeObject->AddComponent<GameWindowsScope>();
+    auto* scope = _scopeObject->AddComponent<Client::ClientLifetimeScope>();
     _windows = dynamic_cast<lm::WindowsManager*>(&scope->Container()->Resolve<lm::IWindowsManager>());
     scope->Container()->Resolve<Client::ShopContainer>();
     FrameDriver::Step();  // the wallet's start-up frame
@@ -73,7 +54,7 @@ GameWindowsHarness::~GameWindowsHarness() {
 Client::ShopContainer& GameWindowsHarness::Wallet() const { return Scope().Resolve<Client::ShopContainer>(); }
 
 const engine::di::Scope& GameWindowsHarness::Scope() const {
-    return *_scopeObject->GetComponent<GameWindowsScope>()->Container();
+    return *_scopeObject->GetComponent<Client::ClientLifetimeScope>()->Container();
 }
 
 std::vector<std::string> GameWindowsHarness::Events(const std::string& param) const {

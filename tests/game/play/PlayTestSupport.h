@@ -2,7 +2,7 @@
 // The play engine on a headless canvas for its tests: the game's scope as the
 // screen sees it (remote configuration, the data layer over the process's
 // data folder, AppData, the game manager, the wallet, a window manager that
-// records what it is asked to open), the board's objects laid out as the game
+// records what it is asked to open, or the game's own window manager), the board's objects laid out as the game
 // screen holds them, recording analytics, silent sounds and a recording
 // vibrator. Levels are started with Start and played with real pointer
 // events on the cells' screen positions.
@@ -48,16 +48,21 @@
 #include "game/level/LevelLetters.h"
 #include "game/level/TutorialLevel.h"
 #include "game/play/Game.h"
+#include "monetisation/ads/AdsManager.h"
+#include "runtime/GameLifetimeScope.h"
 #include "runtime/VibrationManager.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "support/FakeAdsController.h"
 #include "support/FrameDriver.h"
 #include "support/LoopbackHttp.h"
 #include "support/TestEnv.h"
+#include "ui/UiTemplates.h"
 #include "ui/audio/AudioKeys.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/AudioManagerHelper.h"
 #include "ui/audio/AudioPack.h"
+#include "ui/windows/WindowsManager.h"
 
 namespace lm {
 inline void PrintTo(const InsertedWordParam& w, std::ostream* os) {
@@ -101,9 +106,19 @@ public:
     static constexpr float kBoardSize = 1000.0f;
     static constexpr float kSoundLength = 30.0f;
 
-    explicit TestPlay(FakeRemoteConfigService::Values remote = {}) {
+    enum class Windows { Recording, Real };
+
+    explicit TestPlay(FakeRemoteConfigService::Values remote = {}, Windows kind = Windows::Recording) {
         engine::SceneManager::Register("Main", [](engine::Scene&) {});
         engine::SceneManager::Load("Main");
+        lm::IWindowsManager* windowsManager = &windows;
+        if (kind == Windows::Real) {
+            lm::UiTemplates::Register();
+            lm::AdsManager::SetController(ads);
+            auto* root = engine::Object::Create("GameLifetimeScope")->AddComponent<lm::GameLifetimeScope>();
+            realWindows = dynamic_cast<lm::WindowsManager*>(&root->Container()->Resolve<lm::IWindowsManager>());
+            windowsManager = realWindows;
+        }
         service = StartGameRemote(std::move(remote));
         lm::DM::Initialize();
         shipped = *lm::EmbeddedPath::Load();
@@ -122,7 +137,7 @@ public:
                           ->AddComponent<Client::Managers::GameManager>();
         engine::di::ScopeBuilder b;
         b.Instance<Client::AppData>(*appData);
-        b.Instance<lm::IWindowsManager>(windows);
+        b.Instance<lm::IWindowsManager>(*windowsManager);
         b.Instance<Client::Managers::GameManager>(*gameManager);
         b.Singleton<Client::ShopContainer>();
         scope = engine::di::Scope::Build(std::move(b), nullptr, "play");
@@ -265,6 +280,9 @@ public:
     std::shared_ptr<Journal> journal;
     std::shared_ptr<engine::native::FakeVibrator> vibrator;
     RecordingWindowsManager windows;
+    // The game's window manager when the test asked for it, else none.
+    lm::WindowsManager* realWindows = nullptr;
+    std::shared_ptr<FakeAdsController> ads = std::make_shared<FakeAdsController>();
     Client::Managers::GameManager* gameManager = nullptr;
     std::shared_ptr<engine::di::Scope> scope;
     Client::ShopContainer* wallet = nullptr;

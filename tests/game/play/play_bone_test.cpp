@@ -15,6 +15,7 @@
 #include "game/economy/BonesManager.h"
 #include "game/economy/BrushesManager.h"
 #include "game/economy/PetManager.h"
+#include "ui/windows/PetEatingWindow.h"
 
 namespace {
 
@@ -159,6 +160,70 @@ TEST_F(Bone, AFlightThatEndsAfterTheLevelWasLeftDoesNothing) {
     EXPECT_EQ(AppData::ClassicGamesEnded(), kPetLevel + 1);
     EXPECT_TRUE(play.boneCells.size() == 1u) << "no bone is placed on a restored level";
 }
+
+TEST_F(Bone, AFeedAsksForThePetEatingWindowAndGoesOnWithoutOne) {
+    // The recording manager hands out no window: the find shows at once.
+    BonesManager::SetBonesCount(BonesManager::BonesForFeed() - 1);
+    play.holdBoneFlights = false;
+    const std::string word = BoneWord();
+    play.DragWord(word);
+    EXPECT_EQ(play.windows.asked, std::vector<std::string>{"PetEatingWindow"});
+    EXPECT_EQ(BonesManager::BonesCount(), 0);
+    EXPECT_FALSE(PetManager::IsHungry());
+    EXPECT_TRUE(play.panel->EntryFor(word)->GetIsPassed());
+    EXPECT_EQ(play.Count("game_word_end"), 1u);
+}
+
+// A feed from a find opens the game's own pet-eating window; the find shows
+// once the player has closed it, unless the level was left meanwhile.
+class BoneFeed : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BoneFeed, TheFindShowsWhenThePetEatingWindowHasHidden) {
+    const bool leaves = GetParam();
+    engine::Random::Seed(7);
+    TestPlay play({}, TestPlay::Windows::Real);
+    AppData::SetClassicGamesEnded(kPetLevel);
+    ASSERT_TRUE(play.Start(TestPlay::Tutorial(), kPetLevel));
+    const std::int32_t boneCell = play.game->CellIdBone();
+    ASSERT_NE(boneCell, -1);
+    std::string word;
+    for (const auto& [w, cells] : play.game->WordsIndices())
+        if (std::find(cells.begin(), cells.end(), boneCell) != cells.end()) word = w;
+    BonesManager::SetBonesCount(BonesManager::BonesForFeed() - 1);
+    play.DragWord(word);
+    ASSERT_EQ(play.boneCells, std::vector<std::int32_t>{boneCell});
+    EXPECT_FALSE(PetManager::IsHungry());
+    ASSERT_TRUE(play.realWindows->IsOpened<lm::PetEatingWindow>());
+    EXPECT_FALSE(play.panel->EntryFor(word)->GetIsPassed());
+    EXPECT_EQ(play.Count("game_word_end"), 0u);
+    FrameDriver::RunFor(1.5);
+    EXPECT_FALSE(play.panel->EntryFor(word)->GetIsPassed()) << "the window waits for the player";
+    if (leaves) play.game->Dispose();
+    const int colour = Client::BrushesManager::CurrentBrushColorIndex();
+    // The player skips the meal and goes on from the happy pet.
+    auto* window = play.realWindows->GetWindow<lm::PetEatingWindow>();
+    const auto tap = [window](const char* path) {
+        engine::Object* button = window->GetObject().Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        engine::PointerInput::Tap(button->GetComponent<engine::RectTransform>()->ScreenCenter());
+        FrameDriver::Step();
+    };
+    tap("Panel/Part1/Skip");
+    FrameDriver::RunFor(0.65);
+    tap("Panel/Part2/Ok");
+    FrameDriver::RunFor(1.5);
+    EXPECT_FALSE(play.realWindows->IsOpened<lm::PetEatingWindow>());
+    EXPECT_EQ(play.Count("game_word_end"), leaves ? 0u : 1u);
+    EXPECT_EQ(Client::BrushesManager::CurrentBrushColorIndex() != colour, !leaves)
+        << "the colour moves on with a shown find";
+    if (!leaves) {
+        EXPECT_TRUE(play.panel->EntryFor(word)->GetIsPassed());
+    }
+    EXPECT_FALSE(play.game->IsWin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pet, BoneFeed, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "LevelLeftMeanwhile" : "LevelStillOn"; });
 
 class BoneOff : public ::testing::TestWithParam<bool> {};
 

@@ -24,7 +24,10 @@
 #include "engine/templates/TemplateRegistry.h"
 #include "game/AppData.h"
 #include "game/GameManager.h"
+#include "game/economy/BonesManager.h"
 #include "game/economy/PetManager.h"
+#include "game/pet/PetView.h"
+#include "ui/animation/SpineAnimator.h"
 #include "game/economy/ShopContainer.h"
 #include "game/board/CellView.h"
 #include "game/level/LevelCheck.h"
@@ -43,6 +46,8 @@
 #include "runtime/extensions/StringExtensions.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/tools/WhiteScreen.h"
+#include "ui/windows/NotEnoughCoinsWindow.h"
+#include "ui/windows/PetTutorialWindow.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace {
@@ -163,9 +168,10 @@ TEST_F(GameScreen, HintAndSkipChargeOnlyWhatTheWalletHolds) {
     Start();
     SetCoins(9);
     Press(screen->HintButton());
-    EXPECT_EQ(Logged(log, "the out-of-coins window"), 1);
+    EXPECT_TRUE(h->Windows().IsOpened<lm::NotEnoughCoinsWindow>());
     EXPECT_EQ(Coins(), 9);
     EXPECT_EQ(game->HintUsed(), 0) << "no hint drawn";
+    h->Windows().CloseFast(h->Windows().TopWindow());
 
     SetCoins(30);
     Press(screen->HintButton());
@@ -318,6 +324,96 @@ TEST_F(GameScreen, ThePetTextGivesTheTimeUntilItIsHungry) {
     EXPECT_THAT(UIGameScreen::PetHungerText(), ::testing::HasSubstr("20m 00s"));
     FrameDriver::AdvanceClock(21 * 60);
     EXPECT_EQ(UIGameScreen::PetHungerText(), lm::StringExtensions::Translate("game_wnd_pet_prompt_title_1"));
+}
+
+TEST_F(GameScreen, TheFirstShowWithThePetOnOpensThePetTutorialThenThePrompt) {
+    Open({}, 5);  // the pet is on from five completed levels
+    AppData::SetBoostersTutorialShowed(true);
+    AppData::SetFeaturesTutorialShowed(true);
+    ASSERT_TRUE(Client::PetManager::IsActive());
+    Start();
+    ASSERT_TRUE(h->Windows().IsOpened<lm::PetTutorialWindow>());
+    EXPECT_FALSE(screen->IsScreenInputEnabled());
+    EXPECT_TRUE(AppData::PetTutorialShowed());
+    auto* tutorial = dynamic_cast<lm::PetTutorialWindow*>(h->Windows().TopWindow());
+    ASSERT_NE(tutorial, nullptr);
+    lmtest::GameWindowsHarness::Press(tutorial, "Panel/Continue");
+    lmtest::GameWindowsHarness::Settle();
+    EXPECT_FALSE(h->Windows().IsOpened<lm::PetTutorialWindow>());
+    EXPECT_TRUE(screen->IsScreenInputEnabled());
+    EXPECT_TRUE(screen->PetTooltip()->GetObject().ActiveSelf()) << "the prompt shows for 5 s";
+    EXPECT_EQ(screen->PetTooltip()->Message()->text(), UIGameScreen::PetHungerText());
+    FrameDriver::RunFor(5.0);
+    EXPECT_FALSE(screen->PetTooltip()->GetObject().ActiveSelf());
+}
+
+TEST_F(GameScreen, AFedPetTurnsSadWhenItGetsHungryWhileTheLevelIsPlayed) {
+    Open({}, 5);
+    AppData::SetPetTutorialShowed(true);
+    AppData::SetBoostersTutorialShowed(true);
+    AppData::SetFeaturesTutorialShowed(true);
+    Client::PetManager::UpdateNextHungryTime();  // fed: hungry in 12 hours
+    Start();
+    auto track = [&] {
+        auto entry = screen->GetPetView()->Animator()->GetCurrent(0);
+        return entry ? entry->AnimationName() : std::string("none");
+    };
+    EXPECT_EQ(track(), "happy");
+    FrameDriver::RunFor(3.0);
+    EXPECT_EQ(track(), "happy") << "not hungry yet";
+    FrameDriver::AdvanceClock(12 * 3600);
+    FrameDriver::RunFor(8.0);
+    EXPECT_EQ(track(), "sad") << "happy_to_bad ends in sad";
+}
+
+TEST_F(GameScreen, AHungryPetIsSadFromTheStart) {
+    Open({}, 5);
+    AppData::SetPetTutorialShowed(true);
+    AppData::SetBoostersTutorialShowed(true);
+    AppData::SetFeaturesTutorialShowed(true);
+    ASSERT_TRUE(Client::PetManager::IsHungry());
+    Start();
+    auto entry = screen->GetPetView()->Animator()->GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->AnimationName(), "sad");
+}
+
+TEST_F(GameScreen, TheBonesFlightFeedsThePetAndATappedBoneThanks) {
+    Open({}, 5);
+    AppData::SetPetTutorialShowed(true);
+    AppData::SetBoostersTutorialShowed(true);
+    AppData::SetFeaturesTutorialShowed(true);
+    Start();
+    game->OnClickBone.Invoke();
+    EXPECT_TRUE(screen->PetTooltip()->GetObject().ActiveSelf());
+    EXPECT_EQ(screen->PetTooltip()->Message()->text(),
+              lm::StringExtensions::Translate("game_wnd_pet_prompt_title_3"));
+
+    // The bone that feeds the pet: the pet cheers up and the counter's flight ends the find.
+    for (int i = 0; i < Client::BonesManager::BonesForFeed(); ++i) Client::BonesManager::AddBone();
+    ASSERT_FALSE(Client::PetManager::IsHungry());
+    int continued = 0;
+    game->OnAddBone.Invoke(game->Cell(0), [&] { ++continued; });
+    FrameDriver::Step();
+    auto entry = screen->GetPetView()->Animator()->GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->AnimationName(), "to_happy");
+    EXPECT_EQ(continued, 0) << "the bone is still flying";
+    FrameDriver::RunFor(3.0);
+    EXPECT_EQ(continued, 1);
+}
+
+TEST_F(GameScreen, AFastShowLeavesThePetTutorialToTheMenu) {
+    Open({}, 5);
+    AppData::SetBoostersTutorialShowed(true);
+    AppData::SetFeaturesTutorialShowed(true);
+    screen->Initialize(Shipped(1), 1, false, false, true, false);
+    h->Windows().ShowFastWindow(screen);
+    lmtest::GameWindowsHarness::Settle();
+    EXPECT_FALSE(h->Windows().IsOpened<lm::PetTutorialWindow>());
+    EXPECT_TRUE(screen->IsScreenInputEnabled());
+    screen->OpenPetTutorial();
+    EXPECT_TRUE(h->Windows().IsOpened<lm::PetTutorialWindow>());
 }
 
 TEST_F(GameScreen, ATooltipHidesByItselfOrAtATap) {
