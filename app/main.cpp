@@ -15,6 +15,7 @@
 #include "app/scenes/AdsScene.h"
 #include "app/scenes/GameScreenScene.h"
 #include "app/scenes/StoreScene.h"
+#include "app/scenes/MenuPagesScene.h"
 #include "app/scenes/ConsentScene.h"
 #include "engine/app/Options.h"
 #include "engine/audio/AudioSystem.h"
@@ -179,6 +180,7 @@ int main(int argc, char** argv) {
     app::AudioSkeletonScene::Register();
     app::AdsScene::Register();
     app::StoreScene::Register();
+    app::MenuPagesScene::Register();
     app::ConsentScene::Register();
     lm::UiTemplates::Register();
     Client::GameTemplates::Register();

@@ -18,6 +18,9 @@
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
 #include "ui/windows/SpecialGiftWindow.h"
+#include "ui/windows/ShopWindow.h"
+#include "ui/tabbar/TabSystem.h"
+#include "game/bonus/BonusGiftWindow.h"
 #include "ui/windows/WindowTemplates.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -28,6 +31,7 @@ void UiTemplates::Register() {
     TemplateRegistry::Register(std::string(WindowsManager::kTemplateName), &WindowsManager::BuildTemplate);
     TemplateRegistry::Register(std::string(WhiteScreen::kTemplateName), &WhiteScreen::BuildTemplate);
     TemplateRegistry::Register(std::string(GDPRWindow::kTemplateName), &GDPRWindow::BuildTemplate);
+    TemplateRegistry::Register(UI::TabSystem::kTemplateName, &UI::TabSystem::BuildTemplate);
 
     WindowTemplates::Register<OopsWindow>(&OopsWindow::BuildTemplate);
     WindowTemplates::Register<LevelLoaderWindow>(&LevelLoaderWindow::BuildTemplate);
@@ -44,6 +48,8 @@ void UiTemplates::Register() {
     WindowTemplates::Register<FreeGemsWindow>(&FreeGemsWindow::BuildTemplate);
     WindowTemplates::Register<SpecialGiftWindow>(&SpecialGiftWindow::BuildTemplate);
     WindowTemplates::Register<NotEnoughCoinsWindow>(&NotEnoughCoinsWindow::BuildTemplate);
+    WindowTemplates::Register<ShopWindow>(&ShopWindow::BuildTemplate);
+    WindowTemplates::Register<Client::BonusGiftWindow>(&Client::BonusGiftWindow::BuildTemplate);
 }
 
 }  // namespace lm

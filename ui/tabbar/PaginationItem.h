@@ -1,0 +1,32 @@
+#pragma once
+// One dot of a page indicator: its on and off objects, and the dot's colour
+// while its page is current.
+
+#include "engine/canvas/Geometry.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Image;
+}
+
+namespace UI {
+
+class PaginationItem : public engine::Component {
+public:
+    void UpdateView(bool isOn, engine::Color activeDotColor);
+
+    // Template parts; the on and off objects may be absent.
+    void SetParts(engine::Object* objOn, engine::Object* objOff, engine::Image* dot) {
+        _objOn = objOn;
+        _objOff = objOff;
+        dotActive = dot;
+    }
+
+    engine::Image* dotActive = nullptr;
+
+private:
+    engine::Object* _objOn = nullptr;
+    engine::Object* _objOff = nullptr;
+};
+
+}  // namespace UI
