@@ -124,6 +124,8 @@ TEST(ConsentSdk, AStringAlreadyOnTheDeviceIsStoredByTheUpdateUnlessOneIsThere) {
 }
 
 TEST(ConsentSdk, EachAnswerStoresATcStringOfItsChoice) {
+    // A fixed wall clock: the answer's stamp and the expected one must not straddle a decisecond.
+    FrameDriver::SetClock(std::chrono::system_clock::from_time_t(1'750'000'000) + std::chrono::milliseconds(1234));
     struct Case {
         const char* what;
         std::function<void()> answer;
