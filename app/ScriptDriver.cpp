@@ -229,8 +229,10 @@ bool ScriptDriver::Parse(const std::string& text, std::string& error) {
                                            kMaxClockShiftSeconds));
                 a.clockSeconds = f;
             } else if (act == "wait-until") {
-                if (n != 3 || (a.args[1] != "active" && a.args[1] != "inactive") || !ParseCount(a.args[2], count))
-                    return bad("wait-until needs PATH active N or PATH inactive N (N a whole number >= 0)");
+                if (n != 3 || (a.args[1] != "active" && a.args[1] != "inactive" && a.args[1] != "clickable") ||
+                    !ParseCount(a.args[2], count))
+                    return bad("wait-until needs PATH active N, PATH inactive N or PATH clickable N (N a whole "
+                               "number >= 0)");
                 a.frames = count;
                 paths = {0};
             } else if (act == "quit") {
@@ -332,8 +334,14 @@ int ScriptDriver::Run() {
             engine::Clock::Advance(a.clockSeconds);
         } else if (act == "wait-until") {
             const long long n = a.frames;
-            const bool wanted = a.args[1] == "active";
-            auto reached = [&] { return ActiveAt(a.args[0]) == wanted; };
+            const bool wanted = a.args[1] != "inactive";
+            const bool clickable = a.args[1] == "clickable";
+            auto reached = [&] {
+                if (!clickable) return ActiveAt(a.args[0]) == wanted;
+                engine::Canvas::ForceUpdateCanvases();
+                engine::Object* o = engine::ScenePath::Find(a.args[0]);
+                return o && engine::TapReach::Clickable(*o);
+            };
             long long waited = 0;
             while (running && !reached() && waited < n) {
                 running = Frame();
@@ -341,7 +349,8 @@ int ScriptDriver::Run() {
             }
             if (running && !reached())
                 return Fail(a, kWaitTimedOut,
-                            "wait-until: '" + a.args[0] + (wanted ? "' is not active" : "' is still active") +
+                            "wait-until: '" + a.args[0] +
+                                (clickable ? "' cannot be tapped" : wanted ? "' is not active" : "' is still active") +
                                 " after " + std::to_string(n) + " frames");
         } else if (act == "expect-active" || act == "expect-inactive") {
             const bool wanted = act == "expect-active";
