@@ -4,6 +4,8 @@
 #include "game/screen/UIGameScreen.h"
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
+#include "game/windows/EndLevelWindow.h"
+#include "game/windows/EndLevelWindowTutor.h"
 #include "monetisation/consent/GDPRWindow.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
@@ -16,10 +18,12 @@
 #include "ui/settings/PrivacyPoliceWindow.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/tools/WhiteScreen.h"
+#include "ui/windows/FreeGemsWindow.h"
 #include "ui/windows/NoRewardsTodayWindow.h"
 #include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
+#include "ui/windows/SpecialGiftWindow.h"
 #include "ui/windows/ShopWindow.h"
 #include "ui/tabbar/TabSystem.h"
 #include "game/bonus/BonusGiftWindow.h"
@@ -44,6 +48,11 @@ void UiTemplates::Register() {
     WindowTemplates::Register<PetEatingWindow>(&PetEatingWindow::BuildTemplate);
     WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
     WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
+    WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
+    WindowTemplates::Register<Client::EndLevelWindow>(&Client::EndLevelWindow::BuildTemplate);
+    WindowTemplates::Register<Client::EndLevelWindowTutor>(&Client::EndLevelWindowTutor::BuildTemplate);
+    WindowTemplates::Register<FreeGemsWindow>(&FreeGemsWindow::BuildTemplate);
+    WindowTemplates::Register<SpecialGiftWindow>(&SpecialGiftWindow::BuildTemplate);
     WindowTemplates::Register<NotEnoughCoinsWindow>(&NotEnoughCoinsWindow::BuildTemplate);
     WindowTemplates::Register<SettingsWindow>(&SettingsWindow::BuildTemplate);
     WindowTemplates::Register<AboutWindow>(&AboutWindow::BuildTemplate);
@@ -53,7 +62,6 @@ void UiTemplates::Register() {
     WindowTemplates::Register<MoreGamesWebViewWindow>(&MoreGamesWebViewWindow::BuildTemplate);
     WindowTemplates::Register<ShopWindow>(&ShopWindow::BuildTemplate);
     WindowTemplates::Register<Client::BonusGiftWindow>(&Client::BonusGiftWindow::BuildTemplate);
-    WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
 }
 
 }  // namespace lm
