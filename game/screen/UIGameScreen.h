@@ -124,9 +124,8 @@ private:
     // overlay, or with its alpha animation from the right).
     EndLevelWindow* OpenLevelEndWindow(std::int32_t reward, bool openedFast);
     void OpenNotEnoughCoins();
-    // The settings open here; while they are not part of the program this
-    // only logs what would open.
-    static void OpenSettings();
+    // The settings window, with no close action and the language button on.
+    void OpenSettings();
 
     static engine::Routine PetTimerRoutine(engine::Weak<UIGameScreen> self);
 
