@@ -219,8 +219,10 @@ bool ScriptDriver::Parse(const std::string& text, std::string& error) {
             } else if (act == "clock") {
                 if (n != 1 || !ParseFloat(a.args[0], f)) return bad("clock needs +S (seconds)");
             } else if (act == "wait-until") {
-                if (n != 3 || (a.args[1] != "active" && a.args[1] != "inactive") || !ParseCount(a.args[2], count))
-                    return bad("wait-until needs PATH active N or PATH inactive N (N a whole number >= 0)");
+                if (n != 3 || (a.args[1] != "active" && a.args[1] != "inactive" && a.args[1] != "clickable") ||
+                    !ParseCount(a.args[2], count))
+                    return bad("wait-until needs PATH active N, PATH inactive N or PATH clickable N (N a whole "
+                               "number >= 0)");
                 paths = {0};
             } else if (act == "quit") {
                 if (n != 0) return bad("quit takes nothing");
@@ -332,8 +334,14 @@ int ScriptDriver::Run() {
         } else if (act == "wait-until") {
             long long n = 0;
             ParseCount(a.args[2], n);
-            const bool wanted = a.args[1] == "active";
-            auto reached = [&] { return ActiveAt(a.args[0]) == wanted; };
+            const bool wanted = a.args[1] != "inactive";
+            const bool clickable = a.args[1] == "clickable";
+            auto reached = [&] {
+                if (!clickable) return ActiveAt(a.args[0]) == wanted;
+                engine::Canvas::ForceUpdateCanvases();
+                engine::Object* o = engine::ScenePath::Find(a.args[0]);
+                return o && engine::TapReach::Clickable(*o);
+            };
             long long waited = 0;
             while (running && !reached() && waited < n) {
                 running = Frame();
@@ -341,7 +349,8 @@ int ScriptDriver::Run() {
             }
             if (running && !reached())
                 return Fail(a, kWaitTimedOut,
-                            "wait-until: '" + a.args[0] + (wanted ? "' is not active" : "' is still active") +
+                            "wait-until: '" + a.args[0] +
+                                (clickable ? "' cannot be tapped" : wanted ? "' is not active" : "' is still active") +
                                 " after " + std::to_string(n) + " frames");
         } else if (act == "expect-active" || act == "expect-inactive") {
             const bool wanted = act == "expect-active";

@@ -49,6 +49,7 @@ class CoinsPanel;
 namespace Client {
 class AppData;
 class BoosterTutorial;
+class EndLevelWindow;
 class CounterBonesView;
 class GameButton;
 class PetView;
@@ -119,10 +120,12 @@ private:
     void ShowBoosterTutorial(bool isHints);
     void Unsubscribe();
 
+    // The level-end window, initialised and shown (fast behind the white
+    // overlay, or with its alpha animation from the right).
+    EndLevelWindow* OpenLevelEndWindow(std::int32_t reward, bool openedFast);
     void OpenNotEnoughCoins();
-    // The level-end window and the settings open here; while they are not
-    // part of the program these only log what would open.
-    static void OpenLevelEndWindow(std::int32_t reward, bool openedFast);
+    // The settings open here; while they are not part of the program this
+    // only logs what would open.
     static void OpenSettings();
 
     static engine::Routine PetTimerRoutine(engine::Weak<UIGameScreen> self);

@@ -232,6 +232,7 @@ TEST(Script, ErrorsNameTheLineAndExitWithTheirCode) {
         {"seconds soon\n", 5, "seconds needs"},
         {"down 1\n", 5, "down needs X Y"},
         {"wait-until Canvas/Toast visible 5\n", 5, "wait-until needs PATH active N"},
+        {"wait-until Canvas/Toast clickable 5\n", 3, "s.txt:1: wait-until: 'Canvas/Toast' cannot be tapped after 5 frames"},
         {"quit now\n", 5, "quit takes nothing"},
         {"screenshot shot.jpg\n", 5, "screenshot needs a FILE.png"},
         {"screenshot " + missingDir + "\n", 6, "cannot write '" + missingDir + "'"},
