@@ -62,6 +62,8 @@ void UITutorialScreenTemplate::Build(engine::Object& root) {
         &w->_paginationView);
     t.End();
     row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    row->SetChildControl(false, false);
+    row->SetChildForceExpand(false, false);
     row->SetSpacing(TemplateValues::FromValues(t.Values()).GetFloat("dotSpacing", 24.0f));
     w->_paginationView->SetParts(::UI::PaginationItem::kTemplateName, dots,
                                  TemplateValues::FromValues(t.Values()).GetColors("colorsActiveDot"));
