@@ -83,10 +83,7 @@ void GameManager::OpenFirstRunTutorial() {
         engine::Log::Error("[GameManager] no window manager for the tutorial");
         return;
     }
-    auto* tutorial = _windowsManager->GetWindow<UITutorialScreen>();
-    tutorial->PreInitializeAnimation(lm::AnimationWindowType::alpha, lm::Side::Left, lm::Side::Bottom);
-    tutorial->Initialize(false);
-    _windowsManager->ShowWindow(tutorial);
+    UITutorialScreen::Open(*_windowsManager, false);
 }
 
 // ---- daily pop-up

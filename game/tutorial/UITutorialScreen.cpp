@@ -104,6 +104,14 @@ void UITutorialScreenTemplate::Build(engine::Object& root) {
 
 void UITutorialScreen::BuildTemplate(engine::Object& root) { UITutorialScreenTemplate::Build(root); }
 
+UITutorialScreen* UITutorialScreen::Open(lm::IWindowsManager& windows, bool fromSettings) {
+    auto* screen = windows.GetWindow<UITutorialScreen>();
+    screen->PreInitializeAnimation(lm::AnimationWindowType::alpha, lm::Side::Left, lm::Side::Bottom);
+    screen->Initialize(fromSettings);
+    windows.ShowWindow(screen);
+    return screen;
+}
+
 void UITutorialScreen::Inject(const engine::di::Scope& scope) {
     _gameManager = &scope.Resolve<Managers::GameManager>();
     _appData = &scope.Resolve<AppData>();

@@ -61,6 +61,10 @@ public:
     static constexpr int kStepCount = 4;
 
     static void BuildTemplate(engine::Object& root);
+    // Takes the screen from the window manager, fades it in from the left
+    // (hiding to the bottom), initialises it and shows it: the game manager's
+    // first run (false) and the settings' help row (true).
+    static UITutorialScreen* Open(lm::IWindowsManager& windows, bool fromSettings);
 
     void Inject(const engine::di::Scope& scope) override;
     void Awake() override;

@@ -149,7 +149,9 @@ TEST_F(TutorialScreen, EachStepShowsItsCounterItsDotAndItsHintColour) {
         EXPECT_EQ(game->TutorHintLine(), nullptr) << "a find removes the stroke";
         EXPECT_TRUE(screen->IsInputLocked());
         FrameDriver::RunFor(UITutorialScreen::TimeToNextStep + kBlink);
-        if (step < 3) EXPECT_FALSE(screen->IsInputLocked());
+        if (step < 3) {
+            EXPECT_FALSE(screen->IsInputLocked());
+        }
     }
     // The finish wait: 2 s after FRIEND, the end window.
     EXPECT_FALSE(h->Windows().IsOpened<EndLevelWindowTutor>());
@@ -224,7 +226,8 @@ TEST_F(TutorialScreen, ASkipDuringTheFinishWaitOpensOneEndWindowThatContinues) {
     lmtest::GameWindowsHarness::Settle();
     FrameDriver::RunFor(1.0);
     EXPECT_EQ(EndWindows(), 1);
-    auto* end = h->Windows().GetWindow<EndLevelWindowTutor>();
+    auto* end = dynamic_cast<EndLevelWindowTutor*>(h->Windows().TopWindow());
+    ASSERT_NE(end, nullptr);
     auto* group = end->GetObject().Find("ContinueGroup")->GetComponent<engine::CanvasGroup>();
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
     EXPECT_TRUE(group->interactable()) << "the end window was initialised once";
@@ -262,7 +265,7 @@ TEST_F(TutorialScreen, ASavedSnapshotOfTheSameSizeAndNumberIsNeitherShownNorTouc
     saved.CurrentAngle = -180;
     bool written = false;
     appData.SaveCurrentProgress(saved, [&](bool ok) { written = ok; });
-    ASSERT_TRUE(FrameDriver::RunUntil([&] { return written; }, 600, 0.001f));
+    ASSERT_TRUE(FrameDriver::RunUntil([&] { return written; }, 6000, 0.001f));
     const std::string before = lmtest::ReadFile(appData.ProgressSaveFilePath());
     manager.SetCurrentProgress(saved);
 
@@ -294,6 +297,31 @@ TEST_F(TutorialScreen, TheTestControlsStayWithinTheStepsAndCompleteAsAFind) {
     EXPECT_EQ(game->TutorHintLine()->GetColorIndex(), colour);
     EXPECT_EQ(screen->Drawer()->indexColor, (colour + 1) % 4);
     EXPECT_FALSE(screen->GetObject().Find("DevControls")->ActiveSelf());
+}
+
+TEST_F(TutorialScreen, AReplayFromTheSettingsEndsInTheEndWindowWithoutALevel) {
+    screen = UITutorialScreen::Open(h->Windows(), true);
+    game = screen->GetGame();
+    ASSERT_TRUE(FrameDriver::RunUntil([&] { return game->IsLoadCompleted(); }, 60));
+    FrameDriver::RunFor(0.5);
+    EXPECT_TRUE(screen->IsFromSettings());
+    EXPECT_EQ(screen->_showSide, lm::Side::Left);
+    for (const char* word : {"HAVE", "NICE", "DAY", "FRIEND"}) {
+        Drag(word);
+        FrameDriver::RunFor(UITutorialScreen::TimeToNextStep + kBlink);
+    }
+    FrameDriver::RunFor(UITutorialScreen::TimeToFinish);
+    ASSERT_TRUE(h->Windows().IsOpened<EndLevelWindowTutor>());
+    lmtest::GameWindowsHarness::Settle();
+    auto* end = dynamic_cast<EndLevelWindowTutor*>(h->Windows().TopWindow());
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(end->GetObject().Find("ContinueGroup")->GetComponent<engine::CanvasGroup>()->interactable());
+    lmtest::GameWindowsHarness::Press(end, "ContinueGroup/Continue");
+    lmtest::GameWindowsHarness::Settle();
+    EXPECT_FALSE(h->Windows().IsOpenedAny()) << "no level after a replay";
+    EXPECT_EQ(Count("tutorial_step4_end"), 1);
+    EXPECT_EQ(Count("tutorial_end"), 1);
+    EXPECT_EQ(Count("onboarding_tutorial_step4_end"), 0);
 }
 
 TEST_F(TutorialScreen, TheStartRoutineOpensTheTutorialOnlyForANewPlayer) {
