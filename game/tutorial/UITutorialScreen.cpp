@@ -6,17 +6,15 @@
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/graphics/Text.h"
-#include "engine/canvas/layout/GridLayoutGroup.h"
 #include "engine/canvas/layout/HorizontalLayoutGroup.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/core/Log.h"
 #include "engine/core/Weak.h"
 #include "engine/di/Scope.h"
-#include "engine/templates/TemplateRegistry.h"
 #include "game/AppData.h"
 #include "game/GameManager.h"
 #include "game/TemplateValues.h"
-#include "game/board/WordsView.h"
+#include "game/board/BoardTemplate.h"
 #include "game/level/TutorialLevel.h"
 #include "game/play/Game.h"
 #include "game/tutorial/PaginationView.h"
@@ -40,7 +38,6 @@ public:
 };
 
 void UITutorialScreenTemplate::Build(engine::Object& root) {
-    using engine::templates::TemplateRegistry;
     lm::UiTemplate t(root, "Windows/UITutorialScreen");
     UITutorialScreen* w = t.Window<UITutorialScreen>();
     t.With<engine::RoutineHost>(&w->_routines);
@@ -69,20 +66,9 @@ void UITutorialScreenTemplate::Build(engine::Object& root) {
                                  TemplateValues::FromValues(t.Values()).GetColors("colorsActiveDot"));
 
     // The board, as on the game screen, with the input group the waits lock.
-    Quillon::Game::References refs;
-    t.Group("Board").Bind(refs.fieldRectTransform).With<engine::CanvasGroup>(&w->_canvasGroupLettersGrid);
-    t.Group("Grid").With<engine::GridLayoutGroup>(&refs.gridLayoutGroup).End();
-    t.Group("Lines").Bind(refs.lineParent).End();
-    t.Group("Drawing").Bind(refs.drawingLineParent).End();
-    t.Group("Cells").Bind(refs.cellParent).End();
-    t.Group("Hand").Bind(refs.handParent).End();
-    t.End();
-    refs.gridLayoutGroup->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    Quillon::Game::References refs = Quillon::BoardTemplate::Build(t);
+    w->_canvasGroupLettersGrid = refs.fieldRectTransform->GetObject().AddComponent<engine::CanvasGroup>();
     engine::RectTransform* drawingParent = refs.drawingLineParent;
-
-    t.Group("WordsPanel").Group("Questions").Bind(refs.questionParent).End().End();
-    refs.wordsView = TemplateRegistry::Instantiate<Quillon::WordsView>(Quillon::WordsView::kTemplateName,
-                                                                       &refs.questionParent->GetObject(), false);
 
     t.Group("Game");
     w->_game = t.Last().AddComponent<Quillon::Game>();
