@@ -92,6 +92,10 @@ void UITutorialScreen::BuildTemplate(engine::Object& root) { UITutorialScreenTem
 
 UITutorialScreen* UITutorialScreen::Open(lm::IWindowsManager& windows, bool fromSettings) {
     auto* screen = windows.GetWindow<UITutorialScreen>();
+    if (!screen) {
+        engine::Log::Error("[UITutorialScreen] the window manager gave no tutorial screen");
+        return nullptr;
+    }
     screen->PreInitializeAnimation(lm::AnimationWindowType::alpha, lm::Side::Left, lm::Side::Bottom);
     screen->Initialize(fromSettings);
     windows.ShowWindow(screen);

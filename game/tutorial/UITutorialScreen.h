@@ -63,7 +63,8 @@ public:
     static void BuildTemplate(engine::Object& root);
     // Takes the screen from the window manager, fades it in from the left
     // (hiding to the bottom), initialises it and shows it: the game manager's
-    // first run (false) and the settings' help row (true).
+    // first run (false) and the settings' help row (true). Nullptr (with an
+    // error line) when the manager gives no screen.
     static UITutorialScreen* Open(lm::IWindowsManager& windows, bool fromSettings);
 
     void Inject(const engine::di::Scope& scope) override;
