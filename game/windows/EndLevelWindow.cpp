@@ -237,7 +237,8 @@ void EndLevelWindow::OnRewardCompleted() {
     for (std::int32_t i = 1; i <= _coinsCount; ++i) {
         _sequence.AppendCallback([self, i] {
             if (EndLevelWindow* w = self.Get())
-                if (w->_coinsTitle) w->_coinsTitle->SetText("+" + std::to_string(static_cast<std::int64_t>(w->_coinsCount) + i));
+                if (w->_coinsTitle)
+                    w->_coinsTitle->SetText(lm::FormatText("+{0}", static_cast<std::int64_t>(w->_coinsCount) + i));
         });
         _sequence.AppendInterval(kCountStep);
     }

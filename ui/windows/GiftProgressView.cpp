@@ -10,6 +10,7 @@
 #include "engine/tween/CanvasShortcuts.h"
 #include "engine/tween/Tweens.h"
 #include "runtime/extensions/StringExtensions.h"
+#include "runtime/extensions/TextFormat.h"
 #include "ui/templates/UiTemplate.h"
 
 namespace lm {
@@ -42,8 +43,7 @@ void GiftProgressView::SetView(int currentValue, int minValue, int maxValue) {
 
 void GiftProgressView::SetText(int currentValue, int maxValue) {
     if (_title)
-        _title->SetText(std::to_string(currentValue) + "/" + std::to_string(maxValue) + " " +
-                        StringExtensions::Translate(kTextKey));
+        _title->SetText(FormatText("{0}/{1} {2}", currentValue, maxValue, StringExtensions::Translate(kTextKey)));
 }
 
 engine::Sequence GiftProgressView::PlayFillAnimation(int value) {

@@ -5,6 +5,8 @@
 // the bar's text, fill part and fill animation; the box's opening and reset.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -73,6 +75,9 @@ std::string Grant(const std::string& product, int amount) {
     return "ss_value_get source={\"ResourceType\":\"coins\",\"ProductId\":\"" + product +
            "\",\"Currency\":\"unit\",\"Amount\":" + std::to_string(amount) + "}";
 }
+
+// "+n" (through fmt: g++ 12 misreads a "+" concatenation in the release build).
+std::string Plus(int n) { return fmt::format("+{}", n); }
 
 struct Coins {
     int stored;
@@ -283,7 +288,7 @@ TEST_F(SpecialGift, ChoosingABoxPaysAtOnceAndOpensItThenOffersTheDoubling) {
     const int k = w->CoinsCount();
     EXPECT_GE(k, 10);
     EXPECT_LE(k, 20);
-    EXPECT_EQ(TextOf(w, "Panel/Reward/Text"), "+" + std::to_string(k));
+    EXPECT_EQ(TextOf(w, "Panel/Reward/Text"), Plus(k));
     EXPECT_EQ(Client::AppData::LastGiftPopUp(), Client::GiftPopUpType::SpecialGift);
     H::Tap(w, "Panel/Gifts/Gift_2");
     EXPECT_EQ(CoinsOf(h), (Coins{start.stored + k, start.visible}));
@@ -321,7 +326,7 @@ TEST_F(SpecialGift, EachDoublingResult) {
         H::Tap(w, "Panel/Buttons/Double");
         EXPECT_EQ(Asked(h, "ShowRewardedOrInter special_gift"), asked + 1);
         EXPECT_EQ(CoinsOf(h).stored, before.stored + (c.doubled ? 2 * k : k));
-        EXPECT_EQ(TextOf(w, "Panel/Reward/Text"), "+" + std::to_string(c.doubled ? 2 * k : k));
+        EXPECT_EQ(TextOf(w, "Panel/Reward/Text"), Plus(c.doubled ? 2 * k : k));
         EXPECT_EQ(h.Windows().IsOpened<lm::OopsWindow>(), c.oops);
         EXPECT_EQ(w->IsBuying(), c.oops);
         EXPECT_EQ(OpenOops(h) != nullptr, c.oops);
