@@ -14,6 +14,7 @@
 #include "app/scenes/AudioSkeletonScene.h"
 #include "app/scenes/AdsScene.h"
 #include "app/scenes/GameScreenScene.h"
+#include "app/scenes/TutorialScene.h"
 #include "app/scenes/StoreScene.h"
 #include "app/scenes/MenuPagesScene.h"
 #include "app/scenes/ConsentScene.h"
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
     Client::GameTemplates::Register();
     app::WindowsScene::Register();
     app::GameScreenScene::Register();
+    app::TutorialScene::Register();
     app::GameWindowsScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());

@@ -7,6 +7,7 @@
 #include "engine/sdk/InAppReview.h"
 #include "game/RemoteKey.h"
 #include "game/play/Game.h"
+#include "game/tutorial/UITutorialScreen.h"
 #include "runtime/CoroutineManager.h"
 #include "runtime/SessionManager.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -76,7 +77,14 @@ void GameManager::OpenMainMenu(float petPromptDelay) {
     engine::Log::Info("[GameManager] the main menu (pet prompt after {} s)", petPromptDelay);
 }
 
-void GameManager::OpenFirstRunTutorial() { engine::Log::Info("[GameManager] the first-run tutorial"); }
+void GameManager::OpenFirstRunTutorial() {
+    using Client::Scripts::UI::UI::Screens::UITutorialScreen;
+    if (!_windowsManager) {
+        engine::Log::Error("[GameManager] no window manager for the tutorial");
+        return;
+    }
+    UITutorialScreen::Open(*_windowsManager, false);
+}
 
 // ---- daily pop-up
 

@@ -123,9 +123,8 @@ private:
     static engine::Routine GiftPopUpsRoutine(engine::Weak<GameManager> self);
     static engine::Routine RateUsRoutine(std::function<void()> onComplete);
 
-    // The screens that follow the start routine and the daily choice. The
-    // tutorial screen opens here; while it is not part of the program this
-    // only logs what would open.
+    // The tutorial screen for a new player (alpha, from the left, to the
+    // bottom, not from the settings).
     void OpenFirstRunTutorial();
     // The chosen pop-up, opened and initialised (the free coins without a
     // close action).

@@ -5,6 +5,7 @@
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
 #include "game/windows/EndLevelWindow.h"
+#include "game/tutorial/UITutorialScreen.h"
 #include "game/windows/EndLevelWindowTutor.h"
 #include "monetisation/consent/GDPRWindow.h"
 #include "ui/popups/LevelLoaderWindow.h"
@@ -25,6 +26,7 @@
 #include "ui/windows/PetTutorialWindow.h"
 #include "ui/windows/SpecialGiftWindow.h"
 #include "ui/windows/ShopWindow.h"
+#include "ui/tabbar/PaginationItem.h"
 #include "ui/tabbar/TabSystem.h"
 #include "game/bonus/BonusGiftWindow.h"
 #include "ui/windows/WindowTemplates.h"
@@ -38,6 +40,7 @@ void UiTemplates::Register() {
     TemplateRegistry::Register(std::string(WhiteScreen::kTemplateName), &WhiteScreen::BuildTemplate);
     TemplateRegistry::Register(std::string(GDPRWindow::kTemplateName), &GDPRWindow::BuildTemplate);
     TemplateRegistry::Register(UI::TabSystem::kTemplateName, &UI::TabSystem::BuildTemplate);
+    TemplateRegistry::Register(UI::PaginationItem::kTemplateName, &UI::PaginationItem::BuildTemplate);
 
     WindowTemplates::Register<OopsWindow>(&OopsWindow::BuildTemplate);
     WindowTemplates::Register<LevelLoaderWindow>(&LevelLoaderWindow::BuildTemplate);
@@ -51,6 +54,8 @@ void UiTemplates::Register() {
     WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
     WindowTemplates::Register<Client::EndLevelWindow>(&Client::EndLevelWindow::BuildTemplate);
     WindowTemplates::Register<Client::EndLevelWindowTutor>(&Client::EndLevelWindowTutor::BuildTemplate);
+    WindowTemplates::Register<Client::Scripts::UI::UI::Screens::UITutorialScreen>(
+        &Client::Scripts::UI::UI::Screens::UITutorialScreen::BuildTemplate);
     WindowTemplates::Register<FreeGemsWindow>(&FreeGemsWindow::BuildTemplate);
     WindowTemplates::Register<SpecialGiftWindow>(&SpecialGiftWindow::BuildTemplate);
     WindowTemplates::Register<NotEnoughCoinsWindow>(&NotEnoughCoinsWindow::BuildTemplate);

@@ -7,7 +7,6 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/canvas/graphics/Text.h"
-#include "engine/canvas/layout/GridLayoutGroup.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/core/Log.h"
 #include "engine/core/Weak.h"
@@ -19,7 +18,7 @@
 #include "game/GameManager.h"
 #include "game/RemoteInfo.h"
 #include "game/RemoteKey.h"
-#include "game/board/WordsView.h"
+#include "game/board/BoardTemplate.h"
 #include "game/economy/CoinsPanel.h"
 #include "game/economy/PetManager.h"
 #include "game/economy/ShopContainer.h"
@@ -111,22 +110,8 @@ void UIGameScreenTemplate::Build(engine::Object& root) {
     t.Button("Home", "HomeButton").Bind(w->_homeBtn);
     t.End();
 
-    // The board: the grid that first places the cells, the stroke holders
-    // and the cell holder over it.
-    Quillon::Game::References refs;
-    t.Group("Board").Bind(refs.fieldRectTransform);
-    t.Group("Grid").With<engine::GridLayoutGroup>(&refs.gridLayoutGroup).End();
-    t.Group("Lines").Bind(refs.lineParent).End();
-    t.Group("Drawing").Bind(refs.drawingLineParent).End();
-    t.Group("Cells").Bind(refs.cellParent).End();
-    t.Group("Hand").Bind(refs.handParent).End();
-    t.End();
-    refs.gridLayoutGroup->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-
-    // The words panel.
-    t.Group("WordsPanel").Group("Questions").Bind(refs.questionParent).End().End();
-    refs.wordsView = TemplateRegistry::Instantiate<Quillon::WordsView>(Quillon::WordsView::kTemplateName,
-                                                                       &refs.questionParent->GetObject(), false);
+    // The board and the words panel.
+    Quillon::Game::References refs = Quillon::BoardTemplate::Build(t);
 
     // The engine.
     t.Group("Game");

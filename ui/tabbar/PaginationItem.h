@@ -1,6 +1,7 @@
 #pragma once
 // One dot of a page indicator: its on and off objects, and the dot's colour
-// while its page is current.
+// while its page is current. Its template "UI/PaginationItem": a ring ("Off")
+// under a filled dot ("On", the coloured one).
 
 #include "engine/canvas/Geometry.h"
 #include "engine/core/Object.h"
@@ -13,6 +14,11 @@ namespace UI {
 
 class PaginationItem : public engine::Component {
 public:
+    static constexpr const char* kTemplateName = "UI/PaginationItem";
+    static constexpr float kSize = 36.0f;
+
+    static void BuildTemplate(engine::Object& root);
+
     void UpdateView(bool isOn, engine::Color activeDotColor);
 
     // Template parts; the on and off objects may be absent.
