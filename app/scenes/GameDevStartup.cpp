@@ -12,6 +12,7 @@
 #include "engine/templates/TemplateRegistry.h"
 #include "game/GameAnalyticsBridge.h"
 #include "game/boot/ClientLifetimeScope.h"
+#include "game/tutorial/UITutorialScreen.h"
 #include "game/RemoteKey.h"
 #include "engine/routine/Routine.h"
 #include "monetisation/ads/mockup/MockupAdsPlatform.h"
@@ -27,6 +28,7 @@
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/AudioManagerHelper.h"
 #include "ui/localization/LocalizationManager.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -60,6 +62,10 @@ engine::Routine AfterConsent(engine::Weak<engine::Object> scene, std::function<v
     if (!lm::WhiteScreen::Instance())
         engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
     StartAudioAndHaptics();
+    // The settings' help row replays the tutorial.
+    lm::SettingsWindow::SetTutorialOpener([](lm::IWindowsManager& w) {
+        Client::Scripts::UI::UI::Screens::UITutorialScreen::Open(w, true);
+    });
     if (windows && ready) ready(*windows);
 }
 
