@@ -15,6 +15,10 @@ Json& OverridesRef() {
     static Json j = Json::object();
     return j;
 }
+std::uint64_t& GenerationRef() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
 std::optional<std::string> ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return std::nullopt;
@@ -71,8 +75,10 @@ std::optional<Json> Resources::LoadJson(const std::string& name) {
 
 void Resources::SetOverrides(Json overrides) {
     OverridesRef() = overrides.is_object() ? std::move(overrides) : Json::object();
+    ++GenerationRef();
 }
 const Json& Resources::Overrides() { return OverridesRef(); }
+std::uint64_t Resources::OverridesGeneration() { return GenerationRef(); }
 
 bool Resources::LoadOverridesFile(const std::string& path, std::string* error) {
     auto text = ReadFile(path);

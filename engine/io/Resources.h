@@ -3,6 +3,7 @@
 // <assets>/Resources/Configs/ScriptablePaths.json. Configuration overrides
 // (from --config) are merged into JSON assets of the same name.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
     // asset (JSON merge patch). Replaces earlier overrides.
     static void SetOverrides(Json overrides);
     static const Json& Overrides();
+    // Raised by every SetOverrides: a cache of merged assets is current while it holds.
+    static std::uint64_t OverridesGeneration();
     // Reads an override file; false with a message when it is not a JSON object.
     static bool LoadOverridesFile(const std::string& path, std::string* error);
     // The overrides an override file's text holds: nullopt when it is not a

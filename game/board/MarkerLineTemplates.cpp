@@ -1,8 +1,13 @@
 #include "game/board/MarkerLineTemplates.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/io/AppFolders.h"
+#include "engine/io/Resources.h"
 #include "engine/templates/TemplateRegistry.h"
 #include "game/TemplateValues.h"
 #include "game/board/ColorMarkerLine.h"
@@ -26,6 +31,24 @@ Build LookBuilder(const std::string& look) {
     return &ColorMarkerLine::BuildTemplate;
 }
 
+// The asset, read again only when the resources folder or the configuration overrides have changed.
+const Client::TemplateValues& Asset() {
+    struct Cached {
+        std::string folder;
+        std::uint64_t generation = 0;
+        std::optional<Client::TemplateValues> values;
+    };
+    static Cached cached;
+    const std::string folder = engine::AppFolders::ResourcesPath();
+    const std::uint64_t generation = engine::Resources::OverridesGeneration();
+    if (!cached.values || cached.folder != folder || cached.generation != generation) {
+        cached.values.emplace(MarkerLineTemplates::kAssetName);
+        cached.folder = folder;
+        cached.generation = generation;
+    }
+    return *cached.values;
+}
+
 // The values of brush i, or of the first brush when the asset has no entry i.
 Client::TemplateValues BrushValues(const Client::TemplateValues& asset, int i) {
     std::vector<Client::TemplateValues> brushes = asset.Children("brushes");
@@ -45,20 +68,20 @@ std::vector<std::string> MarkerLineTemplates::BrushTemplates() {
 
 void MarkerLineTemplates::Register() {
     using engine::templates::TemplateRegistry;
-    // Each copy reads the asset when it is made, so configuration overrides apply.
+    // Each copy takes the asset as it stands when it is made, so configuration overrides apply.
     for (int i = 0; i < kTemplateCount - 1; ++i)
         TemplateRegistry::Register(BrushTemplate(i), [i](engine::Object& root) {
-            const Client::TemplateValues brush = BrushValues(Client::TemplateValues(kAssetName), i);
+            const Client::TemplateValues brush = BrushValues(Asset(), i);
             LookBuilder(brush.GetString("look", "Color"))(root, brush);
         });
     TemplateRegistry::Register(BrushTemplate(kTemplateCount - 1), [](engine::Object& root) {
-        HintBoosterMerkarLine::BuildTemplate(root, Client::TemplateValues(kAssetName).Child("hintBooster"));
+        HintBoosterMerkarLine::BuildTemplate(root, Asset().Child("hintBooster"));
     });
     TemplateRegistry::Register(kHintTemplate, [](engine::Object& root) {
-        HintMarkerLine::BuildTemplate(root, Client::TemplateValues(kAssetName).Child("hint"));
+        HintMarkerLine::BuildTemplate(root, Asset().Child("hint"));
     });
     TemplateRegistry::Register(kTutorTemplate, [](engine::Object& root) {
-        HintMarkerLineTutor::BuildTemplate(root, Client::TemplateValues(kAssetName).Child("tutor"));
+        HintMarkerLineTutor::BuildTemplate(root, Asset().Child("tutor"));
     });
 }
 

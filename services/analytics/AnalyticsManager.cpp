@@ -121,6 +121,8 @@ std::optional<T> Eval(const std::function<T()>& getter, std::string_view what) {
 }
 
 void AddEvaluated(AnalyticsParams& params, const Getters& getters) {
+    // One allocation of the final size instead of a growth per added entry.
+    params.Reserve(params.size() + getters.size());
     for (const auto& [name, getter] : getters) {
         if (params.Contains(name)) continue;
         if (auto v = Eval(getter, name)) params.Set(name, std::move(*v));

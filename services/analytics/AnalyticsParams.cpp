@@ -26,6 +26,7 @@ double WidenFloat(float f) {
 }
 
 AnalyticsParams::AnalyticsParams(std::initializer_list<Entry> entries) {
+    _entries.reserve(entries.size());
     for (const auto& [name, value] : entries) Set(name, value);
 }
 

@@ -36,6 +36,7 @@ public:
     // Appends only when the name is absent; true when it was added.
     bool TryAdd(const std::string& name, AnalyticsValue value);
     bool Erase(std::string_view name);
+    void Reserve(std::size_t count) { _entries.reserve(count); }
     const AnalyticsValue* Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
 

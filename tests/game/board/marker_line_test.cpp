@@ -16,6 +16,7 @@
 #include "engine/canvas/graphics/GradientEffect.h"
 #include "engine/canvas/graphics/Image.h"
 #include "engine/core/Weak.h"
+#include "engine/io/Resources.h"
 #include "game/TemplateValues.h"
 #include "game/board/ColorMarkerLine.h"
 #include "game/board/GradientMarkerLine.h"
@@ -23,6 +24,7 @@
 #include "game/board/MagicTextureMarkerLine.h"
 #include "game/board/MarkerLineTemplates.h"
 #include "game/board/TextureMarkerLine.h"
+#include "runtime/extensions/StringExtensions.h"
 #include "support/FrameDriver.h"
 #include "support/TestEnv.h"
 
@@ -290,6 +292,32 @@ TEST_F(StrokeOnBoard, EveryLookAppearsAmongTheBrushes) {
         looks.push_back(b.GetString("look", ""));
     for (const char* look : {"Color", "Gradient", "Texture", "MagicTexture"})
         EXPECT_NE(std::find(looks.begin(), looks.end(), look), looks.end()) << look;
+}
+
+
+// A copy made after the overrides change takes them; one made after they go takes the shipped look again.
+TEST_F(StrokeOnBoard, EachCopyTakesTheOverridesInForceWhenItIsMade) {
+    const auto colourOfBrush0 = [this] {
+        auto* line = dynamic_cast<Quillon::ColorMarkerLine*>(NewStroke(0, 0));
+        EXPECT_NE(line, nullptr);
+        const engine::Color colour = line ? line->Line()->color() : engine::Color{};
+        if (line) engine::Object::Destroy(&line->GetObject());
+        return colour;
+    };
+    const engine::Color shipped =
+        Client::TemplateValues(MarkerLineTemplates::kAssetName).Children("brushes").front().GetColors("colors")[0];
+    EXPECT_EQ(colourOfBrush0(), shipped);
+    const engine::Color overridden = lm::StringExtensions::ToColor("#102030");
+    ASSERT_NE(overridden, shipped);
+    engine::Json colours = engine::Json::array();
+    for (int i = 0; i < 12; ++i) colours.push_back("#102030");
+    engine::Resources::SetOverrides(engine::Json{
+        {MarkerLineTemplates::kAssetName,
+         {{"brushes", engine::Json::array({engine::Json{{"look", "Color"}, {"colors", colours}}})}}}});
+    EXPECT_EQ(colourOfBrush0(), overridden);
+    EXPECT_EQ(colourOfBrush0(), overridden);
+    engine::Resources::SetOverrides(engine::Json::object());
+    EXPECT_EQ(colourOfBrush0(), shipped);
 }
 
 }  // namespace
