@@ -13,6 +13,7 @@
 #include "ScriptDriver.h"
 #include "app/scenes/AudioSkeletonScene.h"
 #include "app/scenes/AdsScene.h"
+#include "app/scenes/BootScene.h"
 #include "app/scenes/GameScreenScene.h"
 #include "app/scenes/StoreScene.h"
 #include "app/scenes/MenuPagesScene.h"
@@ -40,6 +41,8 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "game/boot/InitializeInstaller.h"
+#include "runtime/VibrationManager.h"
 #include "app/scenes/DeviceScene.h"
 #include "game/GameTemplates.h"
 #include "app/scenes/GameWindowsScene.h"
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
     app::WindowsScene::Register();
     app::GameWindowsScene::Register();
     app::GameScreenScene::Register();
+    app::BootScene::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;
@@ -221,7 +225,8 @@ int main(int argc, char** argv) {
     engine::native::SetDisplayMetrics(metrics);
     engine::Display::SetSize(o.width, o.height);
     Renderer::InstallServices();
-    if (!o.scene.empty()) engine::SceneManager::Load(o.scene);
+    lm::VibrationManager::Initialise();
+    engine::SceneManager::Load(o.scene.empty() ? std::string(Client::InitializeInstaller::kBootScene) : o.scene);
     if (o.diagnostics) lm::MemoryToolCanvas::ShowOverlay();
 
     int code = o.headless ? RunHeadless(o) : RunWindow(o, *metrics);
