@@ -12,6 +12,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/device/StatusBarWrapper.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
+#include "ui/menu/MainMenuWindow.h"
 #include "ui/windows/IWindowsManager.h"
 
 namespace Client::Managers {
@@ -71,7 +72,12 @@ void GameManager::LoadSavedProgress(std::function<void()> onLoaded) {
 bool GameManager::IsTutorSkip() { return Remote::GetInt(lm::RemoteKey::tutor_on) != 1 || AppData::TutorialCompleted(); }
 
 void GameManager::OpenMainMenu(float petPromptDelay) {
-    engine::Log::Info("[GameManager] the main menu (pet prompt after {} s)", petPromptDelay);
+    if (!_windowsManager) {
+        engine::Log::Error("[GameManager] OpenMainMenu: no window manager");
+        return;
+    }
+    _windowsManager->OpenWindow<::UI::MainMenuWindow>(
+        [petPromptDelay](::UI::MainMenuWindow* menu) { menu->Initialize(petPromptDelay); });
 }
 
 void GameManager::OpenFirstRunTutorial() { engine::Log::Info("[GameManager] the first-run tutorial"); }

@@ -1,3 +1,4 @@
+#include "ui/menu/MainMenuWindow.h"
 #include "ui/UiTemplates.h"
 
 #include "engine/templates/TemplateRegistry.h"
@@ -42,6 +43,7 @@ void UiTemplates::Register() {
     WindowTemplates::Register<ShopWindow>(&ShopWindow::BuildTemplate);
     WindowTemplates::Register<Client::BonusGiftWindow>(&Client::BonusGiftWindow::BuildTemplate);
     WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
+    WindowTemplates::Register<UI::MainMenuWindow>(&UI::MainMenuWindow::BuildTemplate);
 }
 
 }  // namespace lm

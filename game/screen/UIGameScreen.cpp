@@ -101,7 +101,7 @@ void UIGameScreenTemplate::Build(engine::Object& root) {
 
     // The top bar.
     t.Group("TopBar");
-    w->_coinsPanel = TemplateRegistry::Instantiate<UI::CoinsPanel>(UI::CoinsPanel::kTemplateName, &t.Last(), false);
+    w->_coinsPanel = TemplateRegistry::Instantiate<::UI::CoinsPanel>(::UI::CoinsPanel::kTemplateName, &t.Last(), false);
     if (w->_coinsPanel)
         if (auto* rect = w->_coinsPanel->GetObject().GetComponent<engine::RectTransform>())
             rect->SetAnchoredPosition({-260.0f, 0.0f});

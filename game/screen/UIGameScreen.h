@@ -104,6 +104,10 @@ public:
     // the boosters may act.
     bool BoostersUsable() const;
 
+    // The settings window (this screen's button and the main menu's); while
+    // it is not part of the program this only logs what would open.
+    static void OpenSettings();
+
 private:
     void OnClickHome();
     void OnClickHint();
@@ -120,10 +124,9 @@ private:
     void Unsubscribe();
 
     void OpenNotEnoughCoins();
-    // The level-end window and the settings open here; while they are not
-    // part of the program these only log what would open.
+    // The level-end window opens here; while it is not part of the program
+    // this only logs what would open.
     static void OpenLevelEndWindow(std::int32_t reward, bool openedFast);
-    static void OpenSettings();
 
     static engine::Routine PetTimerRoutine(engine::Weak<UIGameScreen> self);
 
@@ -144,7 +147,7 @@ private:
     engine::RectTransform* _petParent = nullptr;
     engine::Button* _optionsBtn = nullptr;
     engine::Button* _homeBtn = nullptr;
-    UI::CoinsPanel* _coinsPanel = nullptr;
+    ::UI::CoinsPanel* _coinsPanel = nullptr;
     Quillon::Game* _game = nullptr;
     PetView* _petView = nullptr;
     CounterBonesView* _counterBones = nullptr;
