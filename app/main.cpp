@@ -13,7 +13,6 @@
 #include "ScriptDriver.h"
 #include "app/scenes/AudioSkeletonScene.h"
 #include "app/scenes/AdsScene.h"
-#include "app/scenes/BootScene.h"
 #include "app/scenes/GameScreenScene.h"
 #include "app/scenes/StoreScene.h"
 #include "app/scenes/MenuPagesScene.h"
@@ -41,6 +40,7 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "game/boot/GameScenes.h"
 #include "game/boot/InitializeInstaller.h"
 #include "runtime/VibrationManager.h"
 #include "app/scenes/DeviceScene.h"
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     app::WindowsScene::Register();
     app::GameWindowsScene::Register();
     app::GameScreenScene::Register();
-    app::BootScene::Register();
+    Client::GameScenes::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;

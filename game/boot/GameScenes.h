@@ -9,12 +9,12 @@
 // InitializeInstaller, GDPRWindow; then //GameLifetimeScope, //GameManager,
 // MainSceneLifetimeScope.
 
-namespace app {
+namespace Client {
 
-class BootScene {
+class GameScenes {
 public:
     // Registers both scenes and the templates they need (once, at program start).
     static void Register();
 };
 
-}  // namespace app
+}  // namespace Client

@@ -1,9 +1,8 @@
-#include "app/scenes/BootScene.h"
+#include "game/boot/GameScenes.h"
 
 #include <memory>
 #include <string>
 
-#include "app/scenes/GameDevStartup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -12,12 +11,13 @@
 #include "game/boot/ClientLifetimeScope.h"
 #include "game/boot/InitializeInstaller.h"
 #include "game/boot/Splash.h"
+#include "monetisation/ads/mockup/MockupAdsPlatform.h"
 #include "monetisation/consent/GDPRWindow.h"
 #include "runtime/MainSceneLifetimeScope.h"
 #include "ui/audio/AudioManagerHelper.h"
 #include "ui/windows/WindowsConfig.h"
 
-namespace app {
+namespace Client {
 namespace {
 
 using engine::templates::TemplateRegistry;
@@ -41,18 +41,18 @@ void BuildMain(engine::Scene&) {
     engine::Object* scopeObject = engine::ScenePath::Find("//" + std::string(Client::ClientLifetimeScope::kTemplateName));
     auto* game = scopeObject ? scopeObject->GetComponent<Client::ClientLifetimeScope>() : nullptr;
     if (!game || !game->Container())
-        engine::Log::Error("[BootScene] the main scene's scope has no game scope above it");
+        engine::Log::Error("[GameScenes] the main scene's scope has no game scope above it");
     engine::Object::Create("MainSceneLifetimeScope")
         ->AddComponent<lm::MainSceneLifetimeScope>(game ? game->Container() : nullptr);
 }
 
 }  // namespace
 
-void BootScene::Register() {
-    GameDevStartup::RegisterTemplates();
+void GameScenes::Register() {
+    lm::MockupAdsPlatform::RegisterTemplates();
     if (!TemplateRegistry::IsRegistered(lm::AudioManagerHelper::kTemplateName)) lm::AudioManagerHelper::RegisterTemplate();
     engine::SceneManager::Register(Client::InitializeInstaller::kBootScene, BuildBoot);
     engine::SceneManager::Register(Client::InitializeInstaller::kMainScene, BuildMain);
 }
 
-}  // namespace app
+}  // namespace Client
