@@ -76,8 +76,13 @@ void GameManager::OpenMainMenu(float petPromptDelay) {
         engine::Log::Error("[GameManager] OpenMainMenu: no window manager");
         return;
     }
-    _windowsManager->OpenWindow<::UI::MainMenuWindow>(
-        [petPromptDelay](::UI::MainMenuWindow* menu) { menu->Initialize(petPromptDelay); });
+    auto* menu = _windowsManager->GetWindow<::UI::MainMenuWindow>();
+    if (!menu) {
+        engine::Log::Error("[GameManager] OpenMainMenu: the window manager has no main menu");
+        return;
+    }
+    menu->Initialize(petPromptDelay);
+    _windowsManager->ShowWindow(menu);
 }
 
 void GameManager::OpenFirstRunTutorial() { engine::Log::Info("[GameManager] the first-run tutorial"); }
