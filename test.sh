@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the sanitizer build (address, undefined),
-# the thread tests again under ThreadSanitizer, and a release compile.
+# the thread tests again under ThreadSanitizer, a release compile, and a short
+# pass of the fuzz targets.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh
@@ -19,4 +20,9 @@ cmake --build build/tsan -j "$jobs"
 echo "== release build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLM_BENCH=ON -DLM_RT_DEV=OFF >/dev/null
 cmake --build build/release -j "$jobs"
+
+echo "== fuzz targets (a short pass)"
+fuzz_start=$SECONDS
+FUZZ_BUILD_JOBS="$jobs" scripts/fuzz.sh 10
+echo "fuzz pass: $((SECONDS - fuzz_start)) s"
 echo "All tests passed."

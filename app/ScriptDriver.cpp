@@ -1,5 +1,6 @@
 #include "ScriptDriver.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -168,6 +169,7 @@ bool ScriptDriver::Parse(const std::string& text, std::string& error) {
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    double clockShift = 0;
     while (std::getline(in, line)) {
         ++number;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
@@ -214,13 +216,24 @@ bool ScriptDriver::Parse(const std::string& text, std::string& error) {
                 paths = {0};
             } else if (act == "frames") {
                 if (n != 1 || !ParseCount(a.args[0], count)) return bad("frames needs a whole number N >= 0");
+                a.frames = count;
             } else if (act == "seconds") {
-                if (n != 1 || !ParseFloat(a.args[0], f) || f < 0) return bad("seconds needs a number S >= 0");
+                if (n != 1 || !ParseFloat(a.args[0], f) || f < 0 || f > kMaxWaitSeconds)
+                    return bad(fmt::format("seconds needs a number S from 0 to {:.0f}", kMaxWaitSeconds));
+                a.frames = static_cast<long long>(std::ceil(static_cast<double>(f) / kFrameTime - 1e-6));
             } else if (act == "clock") {
                 if (n != 1 || !ParseFloat(a.args[0], f)) return bad("clock needs +S (seconds)");
+                clockShift += f;
+                if (std::fabs(clockShift) > kMaxClockShiftSeconds)
+                    return bad(fmt::format("clock: the clock moves add up to more than {:.0f} seconds (100 years)",
+                                           kMaxClockShiftSeconds));
+                a.clockSeconds = f;
             } else if (act == "wait-until") {
-                if (n != 3 || (a.args[1] != "active" && a.args[1] != "inactive") || !ParseCount(a.args[2], count))
-                    return bad("wait-until needs PATH active N or PATH inactive N (N a whole number >= 0)");
+                if (n != 3 || (a.args[1] != "active" && a.args[1] != "inactive" && a.args[1] != "clickable") ||
+                    !ParseCount(a.args[2], count))
+                    return bad("wait-until needs PATH active N, PATH inactive N or PATH clickable N (N a whole "
+                               "number >= 0)");
+                a.frames = count;
                 paths = {0};
             } else if (act == "quit") {
                 if (n != 0) return bad("quit takes nothing");
@@ -316,24 +329,19 @@ int ScriptDriver::Run() {
                 running = Frame();
             }
         } else if (act == "frames" || act == "seconds") {
-            long long n = 0;
-            if (act == "frames") {
-                ParseCount(a.args[0], n);
-            } else {
-                float s = 0;
-                ParseFloat(a.args[0], s);
-                n = static_cast<long long>(std::ceil(static_cast<double>(s) / kFrameTime - 1e-6));
-            }
-            for (long long i = 0; running && i < n; ++i) running = Frame();
+            for (long long i = 0; running && i < a.frames; ++i) running = Frame();
         } else if (act == "clock") {
-            float s = 0;
-            ParseFloat(a.args[0], s);
-            engine::Clock::Advance(static_cast<double>(s));
+            engine::Clock::Advance(a.clockSeconds);
         } else if (act == "wait-until") {
-            long long n = 0;
-            ParseCount(a.args[2], n);
-            const bool wanted = a.args[1] == "active";
-            auto reached = [&] { return ActiveAt(a.args[0]) == wanted; };
+            const long long n = a.frames;
+            const bool wanted = a.args[1] != "inactive";
+            const bool clickable = a.args[1] == "clickable";
+            auto reached = [&] {
+                if (!clickable) return ActiveAt(a.args[0]) == wanted;
+                engine::Canvas::ForceUpdateCanvases();
+                engine::Object* o = engine::ScenePath::Find(a.args[0]);
+                return o && engine::TapReach::Clickable(*o);
+            };
             long long waited = 0;
             while (running && !reached() && waited < n) {
                 running = Frame();
@@ -341,7 +349,8 @@ int ScriptDriver::Run() {
             }
             if (running && !reached())
                 return Fail(a, kWaitTimedOut,
-                            "wait-until: '" + a.args[0] + (wanted ? "' is not active" : "' is still active") +
+                            "wait-until: '" + a.args[0] +
+                                (clickable ? "' cannot be tapped" : wanted ? "' is not active" : "' is still active") +
                                 " after " + std::to_string(n) + " frames");
         } else if (act == "expect-active" || act == "expect-inactive") {
             const bool wanted = act == "expect-active";

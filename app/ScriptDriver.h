@@ -17,6 +17,10 @@ struct ScriptAction {
     int line = 0;
     std::string action;
     std::vector<std::string> args;
+    // frames, seconds: the frames to run; wait-until: the most frames to wait.
+    long long frames = 0;
+    // clock: the seconds the wall clock moves.
+    double clockSeconds = 0;
 };
 
 class ScriptDriver {
@@ -27,12 +31,19 @@ public:
     static constexpr int kExpectFailed = 4;
     static constexpr int kScriptError = 5;
     static constexpr int kWriteFailed = 6;  // a screenshot or dump could not be written
+    // The longest `seconds` wait, and how far all `clock` moves of a script
+    // may take the wall clock either way (100 years): the clock's time points
+    // hold about 292 years either side of 1970.
+    static constexpr double kMaxWaitSeconds = 1e9;
+    static constexpr double kMaxClockShiftSeconds = 100.0 * 365.25 * 24 * 3600;
 
     explicit ScriptDriver(engine::render::Renderer* renderer) : _renderer(renderer) {}
 
     // Reads and checks every line; false with a message for the first bad one.
     bool Load(const std::string& path, std::string& error);
     bool Parse(const std::string& text, std::string& error);
+    // The actions the last Load or Parse accepted, in order.
+    const std::vector<ScriptAction>& Actions() const { return _actions; }
     // Runs the actions; the exit code. Failures are printed to stderr.
     int Run();
 

@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
     lm::UiTemplates::Register();
     Client::GameTemplates::Register();
     app::WindowsScene::Register();
-    app::GameWindowsScene::Register();
     app::GameScreenScene::Register();
+    app::GameWindowsScene::Register();
     Client::GameScenes::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());

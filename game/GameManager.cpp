@@ -13,7 +13,9 @@
 #include "services/device/StatusBarWrapper.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
 #include "ui/menu/MainMenuWindow.h"
+#include "ui/windows/FreeGemsWindow.h"
 #include "ui/windows/IWindowsManager.h"
+#include "ui/windows/SpecialGiftWindow.h"
 
 namespace Client::Managers {
 namespace {
@@ -118,6 +120,15 @@ GiftPopUp GameManager::ChooseGiftPopUp(bool isFirstSession, bool isFirstSessionT
 
 void GameManager::OpenGiftPopUp(GiftPopUp popUp) {
     engine::Log::Info("[GameManager] the daily pop-up: {}", engine::EnumName(popUp));
+    if (!_windowsManager) return;
+    if (popUp == GiftPopUp::SpecialGift)
+        _windowsManager->OpenWindow<lm::SpecialGiftWindow>([](lm::SpecialGiftWindow* w) {
+            if (w) w->Initialize();
+        });
+    else if (popUp == GiftPopUp::FreeCoins)
+        _windowsManager->OpenWindow<lm::FreeGemsWindow>([](lm::FreeGemsWindow* w) {
+            if (w) w->Initialize(nullptr);
+        });
 }
 
 // ---- rating

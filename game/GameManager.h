@@ -123,9 +123,11 @@ private:
     static engine::Routine RateUsRoutine(std::function<void()> onComplete);
 
     // The screens that follow the start routine and the daily choice. The
-    // tutorial screen and the gift windows open here; while they are not
-    // part of the program these only log what would open.
+    // tutorial screen opens here; while it is not part of the program this
+    // only logs what would open.
     void OpenFirstRunTutorial();
+    // The chosen pop-up, opened and initialised (the free coins without a
+    // close action).
     void OpenGiftPopUp(GiftPopUp popUp);
 
     lm::IWindowsManager* _windowsManager = nullptr;

@@ -20,12 +20,12 @@ void GameTemplates::Register() {
     TemplateRegistry::Register(Quillon::HandAnim::kTemplateName, &Quillon::HandAnim::BuildTemplate);
     TemplateRegistry::Register(Quillon::WordItemView::kTemplateName, &Quillon::WordItemView::BuildTemplate);
     TemplateRegistry::Register(Quillon::WordsView::kTemplateName, &Quillon::WordsView::BuildTemplate);
-    TemplateRegistry::Register(::UI::CoinsPanel::kTemplateName, &::UI::CoinsPanel::BuildTemplate);
+    TemplateRegistry::Register(UI::CoinsPanel::kTemplateName, &UI::CoinsPanel::BuildTemplate);
     TemplateRegistry::Register(GiftMenuButton::kTemplateName, &GiftMenuButton::BuildTemplate);
     TemplateRegistry::Register(CounterBonesView::kTemplateName, &CounterBonesView::BuildTemplate);
     Quillon::MarkerLineTemplates::Register();
     TemplateRegistry::Register(ClientLifetimeScope::kTemplateName, &ClientLifetimeScope::BuildTemplate);
-    TemplateRegistry::Register(UI::Splash::kTemplateName, &UI::Splash::BuildTemplate);
+    TemplateRegistry::Register(Splash::kTemplateName, &Splash::BuildTemplate);
 }
 
 }  // namespace Client

@@ -5,16 +5,20 @@
 #include "game/screen/UIGameScreen.h"
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
+#include "game/windows/EndLevelWindow.h"
+#include "game/windows/EndLevelWindowTutor.h"
 #include "monetisation/consent/GDPRWindow.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
 #include "ui/popups/RateUsWindow.h"
 #include "ui/tools/WhiteScreen.h"
+#include "ui/windows/FreeGemsWindow.h"
 #include "ui/windows/NoRewardsTodayWindow.h"
 #include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
+#include "ui/windows/SpecialGiftWindow.h"
 #include "ui/windows/ShopWindow.h"
 #include "ui/tabbar/TabSystem.h"
 #include "game/bonus/BonusGiftWindow.h"
@@ -39,10 +43,14 @@ void UiTemplates::Register() {
     WindowTemplates::Register<PetEatingWindow>(&PetEatingWindow::BuildTemplate);
     WindowTemplates::Register<PetTutorialWindow>(&PetTutorialWindow::BuildTemplate);
     WindowTemplates::Register<NoRewardsTodayWindow>(&NoRewardsTodayWindow::BuildTemplate);
+    WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
+    WindowTemplates::Register<Client::EndLevelWindow>(&Client::EndLevelWindow::BuildTemplate);
+    WindowTemplates::Register<Client::EndLevelWindowTutor>(&Client::EndLevelWindowTutor::BuildTemplate);
+    WindowTemplates::Register<FreeGemsWindow>(&FreeGemsWindow::BuildTemplate);
+    WindowTemplates::Register<SpecialGiftWindow>(&SpecialGiftWindow::BuildTemplate);
     WindowTemplates::Register<NotEnoughCoinsWindow>(&NotEnoughCoinsWindow::BuildTemplate);
     WindowTemplates::Register<ShopWindow>(&ShopWindow::BuildTemplate);
     WindowTemplates::Register<Client::BonusGiftWindow>(&Client::BonusGiftWindow::BuildTemplate);
-    WindowTemplates::Register<Client::UIGameScreen>(&Client::UIGameScreen::BuildTemplate);
     WindowTemplates::Register<UI::MainMenuWindow>(&UI::MainMenuWindow::BuildTemplate);
 }
 

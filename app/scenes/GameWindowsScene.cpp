@@ -24,12 +24,17 @@
 #include "game/pet/PetView.h"
 #include "game/windows/ChangeBrushesWindow.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
+#include "game/windows/EndLevelWindowTutor.h"
+#include "game/AppData.h"
+#include "game/GameManager.h"
 #include "runtime/InstantiateManager.h"
 #include "ui/templates/UiTemplate.h"
+#include "ui/windows/FreeGemsWindow.h"
 #include "ui/windows/NoRewardsTodayWindow.h"
 #include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/PetEatingWindow.h"
 #include "ui/windows/PetTutorialWindow.h"
+#include "ui/windows/SpecialGiftWindow.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace app {
@@ -66,6 +71,17 @@ public:
             _windows->OpenWindow<lm::NoRewardsTodayWindow>()->Initialize(Report("No rewards: closed"));
         });
         OnClick("CollectBone", [this] { CollectBone(); });
+        OnClick("OpenFreeCoins", [this] { OpenFreeCoins(); });
+        OnClick("OpenSpecialGift", [this] { _windows->OpenWindow<lm::SpecialGiftWindow>()->Initialize(); });
+        // The daily choice with both pop-ups on: the one not shown last.
+        OnClick("OpenDailyPopUp", [this] {
+            using Client::Managers::GameManager;
+            using Client::Managers::GiftPopUp;
+            const GiftPopUp popUp = GameManager::ChooseGiftPopUp(false, true, true, true, Client::AppData::LastGiftPopUp());
+            if (popUp == GiftPopUp::SpecialGift) _windows->OpenWindow<lm::SpecialGiftWindow>()->Initialize();
+            else OpenFreeCoins();
+        });
+        OnClick("OpenTutorEnd", [this] { _windows->OpenWindow<Client::EndLevelWindowTutor>()->Initialize(false); });
         engine::Weak<GameWindowsSceneState> self(this);
         GameDevStartup::Run(GetObject(), [self](lm::WindowsManager& windows) {
             if (auto* s = self.Get()) s->OnReady(windows);
@@ -101,6 +117,8 @@ private:
         _cell->RectTransform()->SetAnchoredPosition(kCellAt);
         _cell->Init(0, U'B', 1.0f, true, {}, {}, {}, {});
     }
+
+    void OpenFreeCoins() { _windows->OpenWindow<lm::FreeGemsWindow>()->Initialize(Report("Free coins: closed")); }
 
     void CollectBone() {
         if (!_cell) return;
@@ -148,6 +166,10 @@ void Build(engine::Scene&) {
             .Button("FeedPet", "SmallButton", "Feed the pet")
             .Button("OpenNoRewards", "SmallButton", "No rewards")
             .Button("CollectBone", "SmallButton", "Collect bone")
+            .Button("OpenFreeCoins", "SmallButton", "Free coins")
+            .Button("OpenSpecialGift", "SmallButton", "Special gift")
+            .Button("OpenDailyPopUp", "SmallButton", "Daily pop-up")
+            .Button("OpenTutorEnd", "SmallButton", "Tutorial end")
         .End()
         .Group("Pet").End()
         .Label("Brush", "Caption", "")

@@ -80,13 +80,21 @@ bool Resources::LoadOverridesFile(const std::string& path, std::string* error) {
         if (error) *error = "cannot read config file '" + path + "'";
         return false;
     }
-    auto j = ParseJson(*text);
-    if (!j || !j->is_object()) {
-        if (error) *error = "config file '" + path + "' is not a JSON object";
+    auto j = ParseOverrides(*text);
+    if (!j) {
+        if (error)
+            *error = "config file '" + path + "' is not a JSON object (nested at most " +
+                     std::to_string(kMaxJsonDepth) + " levels deep)";
         return false;
     }
     SetOverrides(std::move(*j));
     return true;
+}
+
+std::optional<Json> Resources::ParseOverrides(std::string_view text) {
+    auto j = ParseJson(text);
+    if (!j || !j->is_object()) return std::nullopt;
+    return j;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/json/Json.h"
 
@@ -25,6 +26,9 @@ public:
     static const Json& Overrides();
     // Reads an override file; false with a message when it is not a JSON object.
     static bool LoadOverridesFile(const std::string& path, std::string* error);
+    // The overrides an override file's text holds: nullopt when it is not a
+    // JSON object (or nests deeper than kMaxJsonDepth).
+    static std::optional<Json> ParseOverrides(std::string_view text);
 
     // A resource name is a relative path without "..": anything else is refused.
     static bool IsValidName(const std::string& name);

@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,15 +16,52 @@ namespace engine {
 
 using Json = nlohmann::json;
 
-// Parses text; nullopt (no exception) when it is not JSON.
+// The deepest nesting of arrays and objects a text may have: far more than
+// any file of the game needs. Copying, comparing, merging and writing a value
+// recurse once per level, so deeper outside data could exhaust the stack.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
+// The deepest nesting of arrays and objects in a JSON text (brackets inside
+// strings do not count).
+inline std::size_t JsonNestingDepth(std::string_view text) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Parses text; nullopt (no exception) when it is not JSON or nests deeper than kMaxJsonDepth.
 inline std::optional<Json> ParseJson(std::string_view text) {
+    if (JsonNestingDepth(text) > kMaxJsonDepth) return std::nullopt;
     Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return std::nullopt;
     return j;
 }
 
+// A JSON number as a float; nullopt for anything else, and for a number
+// beyond a float's range (which would read as an infinity).
+inline std::optional<float> JsonFloat(const Json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
 // The member `key` of an object converted to T, or fallback when the object,
-// the member or its type does not fit. Never throws.
+// the member or its type does not fit (a number beyond a float's range does
+// not fit a float). Never throws.
 template <typename T>
 T JsonGet(const Json& obj, std::string_view key, T fallback) {
     if (!obj.is_object()) return fallback;
@@ -43,7 +84,10 @@ T JsonGet(const Json& obj, std::string_view key, T fallback) {
         }
         return fallback;
     } else if constexpr (std::is_floating_point_v<T>) {
-        return it->is_number() ? it->template get<T>() : fallback;
+        if (!it->is_number()) return fallback;
+        const double v = it->template get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return fallback;
+        return static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         return it->is_string() ? it->template get<std::string>() : fallback;
     } else {

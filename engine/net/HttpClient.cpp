@@ -117,17 +117,26 @@ std::string_view Trim(std::string_view s) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* job = static_cast<Job*>(user);
     const size_t n = size * count;
-    std::string_view line(data, n);
+    ReadHeaderLine(std::string_view(data, n), job->headers);
+    return n;
+}
+
+}  // namespace
+
+void ReadHeaderLine(std::string_view line, HttpFields& fields) {
     if (line.substr(0, 5) == "HTTP/") {
-        job->headers.clear();  // a new answer (redirect, 100-continue): its headers replace the last ones
-        return n;
+        fields.clear();
+        return;
     }
     line = Trim(line);
     auto colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0) return n;
-    job->headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
-    return n;
+    if (colon == std::string_view::npos) return;
+    const std::string_view name = Trim(line.substr(0, colon));
+    if (name.empty()) return;
+    fields.emplace_back(std::string(name), std::string(Trim(line.substr(colon + 1))));
 }
+
+namespace {
 
 int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
     auto* job = static_cast<Job*>(user);

@@ -67,6 +67,12 @@ struct HttpResponse {
     bool Ok() const { return error == HttpError::None && status >= 200 && status < 300; }
 };
 
+// One header line of an answer as it arrives: a status line ("HTTP/...")
+// starts a new answer (a redirect, a 100-continue), so the fields read so
+// far are dropped; "Name: value" is added with blanks and the line end
+// trimmed off both; any other line, and one whose name is only blanks, is ignored.
+void ReadHeaderLine(std::string_view line, HttpFields& fields);
+
 namespace detail {
 struct TransferState;
 }

@@ -160,6 +160,10 @@ std::optional<HttpDate> ParseHttpDate(std::string_view text) {
     const sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                          std::chrono::day{static_cast<unsigned>(day)}};
     const sys_seconds at = date + hours{h} + minutes{mi} + seconds{se} - seconds{offset};
+    // The clock's time points hold about 292 years either side of 1970.
+    if (at < time_point_cast<seconds>(system_clock::time_point::min()) ||
+        at > time_point_cast<seconds>(system_clock::time_point::max()))
+        return std::nullopt;
     return HttpDate{time_point_cast<system_clock::duration>(at), hasZone};
 }
 

@@ -69,10 +69,10 @@ std::optional<std::string> ParseSprite(const std::string& name, const Json& e,
         return std::nullopt;
     };
     if (auto it = e.find("size"); it != e.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-            (*it)[0].get<float>() <= 0 || (*it)[1].get<float>() <= 0)
-            return "has a bad \"size\" (two numbers above 0)";
-        out.size = Vec2{(*it)[0].get<float>(), (*it)[1].get<float>()};
+        const auto w = it->is_array() && it->size() == 2 ? JsonFloat((*it)[0]) : std::nullopt;
+        const auto h = it->is_array() && it->size() == 2 ? JsonFloat((*it)[1]) : std::nullopt;
+        if (!w || !h || *w <= 0 || *h <= 0) return "has a bad \"size\" (two numbers above 0)";
+        out.size = Vec2{*w, *h};
     }
     const std::string shapeName = JsonGet<std::string>(e, "shape", "");
     if (!shapeName.empty()) {

@@ -98,6 +98,11 @@ std::optional<PurchaseData> PurchaseFrom(const Json& j) {
     p.orderId = order->get<std::string>();
     p.purchaseToken = token->get<std::string>();
     if (p.storeSpecificId.empty() || p.orderId.empty()) return std::nullopt;
+    // A time the clock cannot hold (about 292 years either side of 1970) is a wrong member.
+    const std::int64_t maxMs = ToMs(Clock::TimePoint::max()), minMs = ToMs(Clock::TimePoint::min());
+    if (time->is_number_unsigned() ? time->get<std::uint64_t>() > static_cast<std::uint64_t>(maxMs)
+                                    : time->get<std::int64_t>() < minMs || time->get<std::int64_t>() > maxMs)
+        return std::nullopt;
     p.purchaseTime = Clock::TimePoint(std::chrono::milliseconds(time->get<std::int64_t>()));
     return p;
 }

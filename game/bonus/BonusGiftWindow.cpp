@@ -64,8 +64,8 @@ void BonusGiftWindow::BuildTemplate(engine::Object& root) {
     t.End().End();
 
     auto* panel = engine::UIFactory::CreateObject("CoinsPanel", &root);
-    ::UI::CoinsPanel::BuildTemplate(panel->GetObject());
-    w->_coinsPanel = panel->GetObject().GetComponent<::UI::CoinsPanel>();
+    UI::CoinsPanel::BuildTemplate(panel->GetObject());
+    w->_coinsPanel = panel->GetObject().GetComponent<UI::CoinsPanel>();
     panel->SetAnchors({0.5f, 1}, {0.5f, 1});
     panel->SetAnchoredPosition(values.GetVec2("coinsPanelPos", {300, -120}));
     w->_coinsTopPanelRectTransform = panel;

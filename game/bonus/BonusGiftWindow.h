@@ -68,7 +68,7 @@ private:
     static engine::Routine Countdown(engine::Weak<BonusGiftWindow> self);
 
     ShopContainer* _shopContainer = nullptr;
-    ::UI::CoinsPanel* _coinsPanel = nullptr;
+    UI::CoinsPanel* _coinsPanel = nullptr;
     engine::Button* _rewardBtn = nullptr;
     engine::Button* _noBtn = nullptr;
     engine::Button* _collectBtn = nullptr;

@@ -28,7 +28,7 @@ void BuildBoot(engine::Scene&) {
         if (engine::Object* helper = TemplateRegistry::Instantiate(lm::AudioManagerHelper::kTemplateName))
             helper->DontDestroyOnLoad();
     }
-    auto* splash = TemplateRegistry::Instantiate<Client::UI::Splash>(Client::UI::Splash::kTemplateName);
+    auto* splash = TemplateRegistry::Instantiate<Client::Splash>(Client::Splash::kTemplateName);
     auto* gdpr = TemplateRegistry::Instantiate<lm::GDPRWindow>(std::string(lm::GDPRWindow::kTemplateName));
     std::shared_ptr<lm::WindowsConfig> config;
     if (auto loaded = lm::WindowsConfig::Load()) config = std::make_shared<lm::WindowsConfig>(std::move(*loaded));

@@ -115,7 +115,7 @@ engine::WaitUntil TweenEnded(engine::Tween tween) {
 
 }  // namespace
 
-void InitializeInstaller::SetParts(UI::Splash* splash, lm::GDPRWindow* gdprWindow,
+void InitializeInstaller::SetParts(Splash* splash, lm::GDPRWindow* gdprWindow,
                                    std::shared_ptr<lm::WindowsConfig> windowsConfig, std::string sceneContextTemplate) {
     _splash = splash;
     _gdprWindow = gdprWindow;
@@ -237,12 +237,12 @@ engine::Routine InitializeInstaller::AfterConsentRoutine(engine::Weak<Initialize
     // 3, 4: the splash goes.
     boot = self.Get();
     if (!boot) co_return;
-    if (UI::Splash* splash = boot->_splash) {
+    if (Splash* splash = boot->_splash) {
         engine::WaitUntil hidden = TweenEnded(splash->HideSplash());
         co_await hidden;
-        engine::Weak<UI::Splash> weakSplash(splash);
+        engine::Weak<Splash> weakSplash(splash);
         engine::WaitUntil marked{[weakSplash] {
-            UI::Splash* s = weakSplash.Get();
+            Splash* s = weakSplash.Get();
             return !s || s->IsHidden();
         }};
         co_await marked;

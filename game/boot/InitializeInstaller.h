@@ -26,15 +26,13 @@
 namespace Client::Scripts::Ads {
 class LettermazeAdsController;
 }
-namespace Client::UI {
-class Splash;
-}
 namespace Client::Managers {
 class GameManager;
 }
 namespace Client {
 class ClientLifetimeScope;
-}
+class Splash;
+}  // namespace Client
 namespace lm {
 class IAdsPlatform;
 class GDPRWindow;
@@ -59,7 +57,7 @@ public:
     static constexpr const char* kUrlScheme = "lettermaze";
 
     // The parts the scene sets.
-    void SetParts(UI::Splash* splash, lm::GDPRWindow* gdprWindow, std::shared_ptr<lm::WindowsConfig> windowsConfig,
+    void SetParts(Splash* splash, lm::GDPRWindow* gdprWindow, std::shared_ptr<lm::WindowsConfig> windowsConfig,
                   std::string sceneContextTemplate);
 
     void Awake() override;
@@ -107,7 +105,7 @@ private:
 
     lm::WindowsManager* _windowsManager = nullptr;
     Managers::GameManager* _gameManager = nullptr;
-    UI::Splash* _splash = nullptr;
+    Splash* _splash = nullptr;
     lm::GDPRWindow* _gdprWindow = nullptr;
     std::shared_ptr<lm::WindowsConfig> _windowsConfig;
     std::string _sceneContext;

@@ -11,7 +11,7 @@
 #include "ui/popups/LoaderAnimation.h"
 #include "ui/templates/UiTemplate.h"
 
-namespace Client::UI {
+namespace Client {
 
 void Splash::BuildTemplate(engine::Object& root) {
     engine::Canvas* canvas = engine::UIFactory::CreateRootCanvas("Canvas", kSortingOrder, &root);
@@ -54,4 +54,4 @@ engine::Sequence Splash::HideSplash() {
     return _hide;
 }
 
-}  // namespace Client::UI
+}  // namespace Client

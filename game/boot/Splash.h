@@ -16,7 +16,7 @@ namespace lm {
 class LoaderAnimation;
 }
 
-namespace Client::UI {
+namespace Client {
 
 class Splash : public engine::Component {
 public:
@@ -48,4 +48,4 @@ private:
     bool _isHidden = false;
 };
 
-}  // namespace Client::UI
+}  // namespace Client

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/net/Url.h"
 
 namespace Client {
 namespace {
@@ -119,6 +120,9 @@ std::optional<std::string> LevelHostList::NormalizeBaseUrl(std::string_view url)
     out += authority;
     out += path.empty() ? std::string_view("/") : path;
     if (out.back() != '/') out += '/';
+    // The transport must read the same: a URL, and for plain http a loopback host.
+    const auto parts = engine::net::ParseUrl(out);
+    if (!parts || (!secure && !engine::net::IsLoopbackHost(parts->host))) return std::nullopt;
     return out;
 }
 

@@ -5,7 +5,8 @@
 //   https://<host>[:port][/path]             any host name or address
 //   http://<loopback>[:port][/path]          127.0.0.0/8, localhost, [::1]
 // normalised to a lower-case scheme and a path ending in "/". A base URL with
-// user info, a query, a fragment, blanks or control characters is refused.
+// user info, a query, a fragment, blanks or control characters is refused, and
+// so is one the transport's URL reader cannot read the same way.
 
 #include <optional>
 #include <string>

@@ -27,6 +27,7 @@
 #include "game/pet/PetView.h"
 #include "game/play/Game.h"
 #include "game/screen/GameButton.h"
+#include "game/windows/EndLevelWindow.h"
 #include "game/tutorial/BoosterTutorial.h"
 #include "game/tutorial/Tooltip.h"
 #include "game/windows/ChangeBrushesWindow.h"
@@ -101,7 +102,7 @@ void UIGameScreenTemplate::Build(engine::Object& root) {
 
     // The top bar.
     t.Group("TopBar");
-    w->_coinsPanel = TemplateRegistry::Instantiate<::UI::CoinsPanel>(::UI::CoinsPanel::kTemplateName, &t.Last(), false);
+    w->_coinsPanel = TemplateRegistry::Instantiate<UI::CoinsPanel>(UI::CoinsPanel::kTemplateName, &t.Last(), false);
     if (w->_coinsPanel)
         if (auto* rect = w->_coinsPanel->GetObject().GetComponent<engine::RectTransform>())
             rect->SetAnchoredPosition({-260.0f, 0.0f});
@@ -370,9 +371,14 @@ void UIGameScreen::ShowLevelResults(std::int32_t reward) {
     UnderWhiteScreen([self, reward] {
         UIGameScreen* screen = self.Get();
         if (!screen) return;
-        OpenLevelEndWindow(reward, true);
+        EndLevelWindow* end = screen->OpenLevelEndWindow(reward, true);
         if (screen->_windowsManager) screen->_windowsManager->CloseFast(screen);
-        lm::AdsManager::ShowInterstitial(Placement::EndLevelWindowInter, [](bool) { HideWhiteScreen(); });
+        const engine::Weak<EndLevelWindow> endRef(end);
+        lm::AdsManager::ShowInterstitial(Placement::EndLevelWindowInter, [endRef](bool) {
+            HideWhiteScreen([endRef] {
+                if (EndLevelWindow* w = endRef.Get()) w->PlaySound();
+            });
+        });
     });
 }
 
@@ -481,9 +487,17 @@ void UIGameScreen::OnHided() {
 
 // ---- windows of the way out
 
-void UIGameScreen::OpenLevelEndWindow(std::int32_t reward, bool openedFast) {
-    engine::Log::Info("[UIGameScreen] the level-end window (reward {}, {})", reward,
-                      openedFast ? "opened fast" : "animated");
+EndLevelWindow* UIGameScreen::OpenLevelEndWindow(std::int32_t reward, bool openedFast) {
+    if (!_windowsManager) return nullptr;
+    auto* end = _windowsManager->GetWindow<EndLevelWindow>();
+    end->Initialize(reward, openedFast);
+    if (openedFast) {
+        _windowsManager->ShowFastWindow(end);
+    } else {
+        end->PreInitializeAnimation(lm::AnimationWindowType::alpha, lm::Side::Right, lm::Side::Left);
+        _windowsManager->ShowWindow(end);
+    }
+    return end;
 }
 
 void UIGameScreen::OpenSettings() { engine::Log::Info("[UIGameScreen] the settings window"); }

@@ -49,6 +49,7 @@ class CoinsPanel;
 namespace Client {
 class AppData;
 class BoosterTutorial;
+class EndLevelWindow;
 class CounterBonesView;
 class GameButton;
 class PetView;
@@ -123,10 +124,10 @@ private:
     void ShowBoosterTutorial(bool isHints);
     void Unsubscribe();
 
+    // The level-end window, initialised and shown (fast behind the white
+    // overlay, or with its alpha animation from the right).
+    EndLevelWindow* OpenLevelEndWindow(std::int32_t reward, bool openedFast);
     void OpenNotEnoughCoins();
-    // The level-end window opens here; while it is not part of the program
-    // this only logs what would open.
-    static void OpenLevelEndWindow(std::int32_t reward, bool openedFast);
 
     static engine::Routine PetTimerRoutine(engine::Weak<UIGameScreen> self);
 
@@ -147,7 +148,7 @@ private:
     engine::RectTransform* _petParent = nullptr;
     engine::Button* _optionsBtn = nullptr;
     engine::Button* _homeBtn = nullptr;
-    ::UI::CoinsPanel* _coinsPanel = nullptr;
+    UI::CoinsPanel* _coinsPanel = nullptr;
     Quillon::Game* _game = nullptr;
     PetView* _petView = nullptr;
     CounterBonesView* _counterBones = nullptr;

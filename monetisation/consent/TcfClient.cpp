@@ -282,7 +282,7 @@ std::optional<std::int64_t> TcfClient::ParseDate(std::string_view text) {
             at += 1;
         } else if ((text[at] == '+' || text[at] == '-') && text.size() == at + 6 && text[at + 3] == ':') {
             int oh, om;
-            if (!digits(at + 1, 2, oh) || !digits(at + 4, 2, om)) return std::nullopt;
+            if (!digits(at + 1, 2, oh) || !digits(at + 4, 2, om) || oh > 23 || om > 59) return std::nullopt;
             offsetMinutes = (oh * 60 + om) * (text[at] == '-' ? -1 : 1);
             at += 6;
         } else {

@@ -39,10 +39,10 @@ TEST(GameScreenScene, TheFirstLevelIsWonByDragsAndTheNextStartOpensTheSecond) {
                             "drag //Cells/Cell_4_4 //Cells/Cell_1_1\n"  // GOLD
                             "drag //Cells/Cell_0_1 //Cells/Cell_0_5\n"  // TIGER
                             "expect-active //Lines/Stroke_TIGER\n"
-                            "wait-until //UIGameScreen inactive 300\n";
+                            "wait-until //UIGameScreen inactive 300\n"
+                            "wait-until //EndLevelWindow/ContinueGroup/Continue clickable 600\n";
     auto r = lmtest::RunHeadlessScript(dir, win, Options(dir));
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("the level-end window"), std::string::npos) << r.err;
 
     const std::string next =
         "wait-until //UIGameScreen/Board/Cells/Cell_0_0 active 300\n"
@@ -100,10 +100,10 @@ TEST(GameScreenScene, ACheaperSkipIsRefusedForNothingAndConfirmedToWin) {
                              "tap //ConfirmSkipLevelWindow/Panel/Skip\n"
                              "expect-text //UIGameScreen/TopBar/CoinsPanel/Row/Count 30\n"
                              "wait-until //Lines/Stroke_PENCIL active 300\n"
-                             "wait-until //UIGameScreen inactive 600\n";
+                             "wait-until //UIGameScreen inactive 600\n"
+                             "wait-until //EndLevelWindow/ContinueGroup/Continue clickable 600\n";
     auto r = lmtest::RunHeadlessScript(dir, skip, Options(dir, {{"skip_cost", 20}}));
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("the level-end window"), std::string::npos) << r.err;
 }
 
 }  // namespace

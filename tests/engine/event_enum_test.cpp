@@ -121,3 +121,33 @@ TEST(Json, NonThrowingAccess) {
     const engine::Json arr = engine::Json::array();
     EXPECT_EQ(engine::JsonGet<int>(arr, "n", 3), 3);
 }
+
+TEST(Json, NumbersBeyondAFloatDoNotFitOne) {
+    const auto j = engine::ParseJson(R"({"big": 1e300, "small": -4e38, "ok": 2.5, "n": 7})");
+    ASSERT_TRUE(j);
+    EXPECT_EQ(engine::JsonGet<float>(*j, "big", -1.0f), -1.0f);
+    EXPECT_EQ(engine::JsonGet<float>(*j, "small", -1.0f), -1.0f);
+    EXPECT_EQ(engine::JsonGet<float>(*j, "ok", -1.0f), 2.5f);
+    EXPECT_EQ(engine::JsonGet<float>(*j, "n", -1.0f), 7.0f);
+    EXPECT_EQ(engine::JsonGet<double>(*j, "big", -1.0), 1e300);
+    EXPECT_FALSE(engine::JsonFloat((*j)["big"]));
+    EXPECT_EQ(engine::JsonFloat((*j)["ok"]), 2.5f);
+    EXPECT_FALSE(engine::JsonFloat(engine::Json("2.5")));
+}
+
+TEST(Json, TextsNestedDeeperThanTheLimitAreNotJson) {
+    auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    const auto deepest = engine::ParseJson(nested(engine::kMaxJsonDepth, '[', ']'));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(engine::Json(*deepest), *deepest);  // copied and compared
+    EXPECT_FALSE(engine::ParseJson(nested(engine::kMaxJsonDepth + 1, '[', ']')));
+    EXPECT_FALSE(engine::ParseJson("{\"a\":" + nested(100000, '[', ']') + "}"));
+    // Brackets inside texts, escaped quotes included, are no nesting.
+    const std::string text = "[\"" + nested(1000, '{', '}') + "\\\"[[[\"]";
+    EXPECT_EQ(engine::JsonNestingDepth(text), 1u);
+    const auto parsed = engine::ParseJson(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ((*parsed)[0].get<std::string>().size(), 2004u);
+}

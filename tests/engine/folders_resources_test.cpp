@@ -87,3 +87,14 @@ TEST_F(ResourcesTest, OverrideFileMustBeAJsonObject) {
     EXPECT_NE(error.find("not a JSON object"), std::string::npos);
     EXPECT_FALSE(Resources::LoadOverridesFile(dir / "none.json", &error));
 }
+
+TEST_F(ResourcesTest, AnOverrideNestedDeeperThanJsonMayBeIsRefused) {
+    // Merged and copied, 16000 levels of arrays overflowed the stack.
+    const std::size_t depth = 16000;
+    lmtest::WriteFile(dir / "deep.json",
+                      R"({"AdjustKeys": )" + std::string(depth, '[') + std::string(depth, ']') + "}");
+    std::string error;
+    EXPECT_FALSE(Resources::LoadOverridesFile(dir / "deep.json", &error));
+    EXPECT_NE(error.find("nested at most 512 levels"), std::string::npos) << error;
+    EXPECT_TRUE(Resources::Overrides().empty());
+}

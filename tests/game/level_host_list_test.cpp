@@ -54,6 +54,10 @@ TEST(LevelHostList, BaseUrlTable) {
         {"https://levels.example.org:/", std::nullopt},
         {"https://levels.example.org:80a/", std::nullopt},
         {"https://[2001:db8::1/", std::nullopt},
+        // Hex digits and colons that are no IPv6 address: the transport could not use them.
+        {"https://[2001d8b:::1]:443/", std::nullopt},
+        {"https://[1:2:3:4:5:6:7:8:9]/", std::nullopt},
+        {"http://[::1.2.3]/", std::nullopt},
         {"https://levels.example.org\\@evil/", std::nullopt},
         {"", std::nullopt},
     };

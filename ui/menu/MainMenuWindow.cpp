@@ -19,6 +19,7 @@
 #include "game/bonus/GiftMenuButton.h"
 #include "game/economy/BonesManager.h"
 #include "game/economy/CoinsPanel.h"
+#include "game/economy/GiftProgress.h"
 #include "game/economy/PetManager.h"
 #include "game/pet/PetAnimations.h"
 #include "game/pet/PetView.h"
@@ -39,6 +40,7 @@
 #include "ui/tabbar/TabSystem.h"
 #include "ui/templates/UiTemplate.h"
 #include "ui/tools/WhiteScreen.h"
+#include "ui/windows/GiftProgressView.h"
 #include "ui/windows/IWindowsManager.h"
 #include "ui/windows/ShopWindow.h"
 
@@ -103,6 +105,10 @@ void MainMenuWindow::BuildTemplate(engine::Object& root) {
     w->_menuPetPrompt->SetParts(promptText, promptGroup);
     h.End();
     (void)pet;
+
+    h.Group("GiftProgress").Group("Bar").End();
+    w->_giftProgress = lm::GiftProgressView::Build(h.Last());
+    h.End();
 
     h.Panel("CounterBonesView", "CostBadge");
     w->_counterBones = &h.Last();
@@ -172,6 +178,11 @@ void MainMenuWindow::UpdateView() {
                                                 Client::BonesManager::BonesForFeed()));
     }
     SetPlayButtonText();
+    if (_giftProgress) {
+        const auto [levelCurrent, levelToGift] =
+            Client::Scripts::GiftProgress::ReturnLastAndCurrentInfo(AppData::ClassicGamesEnded());
+        _giftProgress->Initialize(levelCurrent, levelToGift);
+    }
 }
 
 void MainMenuWindow::SetPlayButtonText() {

@@ -1,5 +1,6 @@
 #pragma once
 // The home screen: the coins, the play button with the next level's number,
+// the progress towards the next level gift,
 // the pet with its toy and prompt, the bones counter while the pet is
 // hungry, the remove-ads button while ads are on, the settings and bonus-gift
 // buttons, over the tab bar (Home: this menu; Shop: the shop's content).
@@ -21,6 +22,7 @@
 //   MainMenuWindow/TabBar/Pages/Home/Settings, .../NoAds
 //   MainMenuWindow/TabBar/Pages/Home/Play (Caption, Description)
 //   MainMenuWindow/TabBar/Pages/Home/Pet (Puppy, Toy, Prompt/Text)
+//   MainMenuWindow/TabBar/Pages/Home/GiftProgress (the level-gift bar)
 //   MainMenuWindow/TabBar/Pages/Home/CounterBonesView (Title)
 //
 // Injected: AppData. Main thread only.
@@ -45,8 +47,9 @@ class GiftMenuButton;
 class PetView;
 }  // namespace Client
 namespace lm {
+class GiftProgressView;
 class IWindowsManager;
-}
+}  // namespace lm
 
 namespace UI {
 
@@ -112,6 +115,7 @@ private:
     void SetPlayButtonText();
     void StopPetSound();
 
+    lm::GiftProgressView* _giftProgress = nullptr;
     engine::Object* _counterBones = nullptr;
     engine::Text* _bonesTitle = nullptr;
     CoinsPanel* _coinsPanel = nullptr;

@@ -13,9 +13,11 @@ namespace {
 
 std::optional<engine::Vec2> ReadVec2(const engine::Json& j, const char* key) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-        return std::nullopt;
-    return engine::Vec2{(*it)[0].get<float>(), (*it)[1].get<float>()};
+    if (it == j.end() || !it->is_array() || it->size() != 2) return std::nullopt;
+    const auto x = engine::JsonFloat((*it)[0]);
+    const auto y = engine::JsonFloat((*it)[1]);
+    if (!x || !y) return std::nullopt;
+    return engine::Vec2{*x, *y};
 }
 
 engine::TextAnchor ReadAlign(const std::string& name, engine::TextAnchor fallback) {

@@ -5,6 +5,7 @@
 #include "engine/canvas/graphics/Text.h"
 #include "engine/canvas/widgets/Button.h"
 #include "engine/io/Resources.h"
+#include "engine/json/Json.h"
 #include "ui/localization/LocalizationText.h"
 
 namespace lm {
@@ -19,8 +20,9 @@ bool ReadFloats(const engine::Json& j, const char* key, std::size_t count, float
     auto it = j.find(key);
     if (it == j.end() || !it->is_array() || it->size() != count) return false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!(*it)[i].is_number()) return false;
-        out[i] = (*it)[i].get<float>();
+        const auto v = engine::JsonFloat((*it)[i]);
+        if (!v) return false;
+        out[i] = *v;
     }
     return true;
 }

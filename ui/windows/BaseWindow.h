@@ -50,6 +50,8 @@ public:
     engine::Event<> OnShowedCallback;
     engine::Event<> OnHidedCallback;
 
+    // The manager that made the window (none before InitializeWindow).
+    IWindowsManager* Manager() const { return _windowsManager; }
     // The window's canvas is enabled.
     bool IsShowing() const;
     int SortingOrder() const;

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/json/Json.h"
 #include "engine/tween/CanvasShortcuts.h"
 #include "ui/windows/SideOffset.h"
 
@@ -46,8 +47,11 @@ void BaseWindowAnimatedPosWithDrag::ReadTemplateValues(const engine::Json& value
     ReadSlideValues(values, _showSide, _hideSide, _multiplierPos);
     _drag = engine::JsonGet(values, "_drag", _drag);
     if (auto it = values.find("_dragPos"); values.is_object() && it != values.end() && it->is_array() &&
-                                           it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-        _dragPos = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+                                           it->size() == 2) {
+        const auto x = engine::JsonFloat((*it)[0]);
+        const auto y = engine::JsonFloat((*it)[1]);
+        if (x && y) _dragPos = {*x, *y};
+    }
 }
 
 engine::Vec2 BaseWindowAnimatedPosWithDrag::GetPos(Side side) const {

@@ -1,6 +1,7 @@
-// HTTP dates and URL handling: pure functions, no network.
+// HTTP dates, header lines and URL handling: pure functions, no network.
 #include <gtest/gtest.h>
 
+#include "engine/net/HttpClient.h"
 #include "engine/net/HttpDate.h"
 #include "engine/net/Url.h"
 
@@ -47,12 +48,38 @@ TEST(HttpDate, RefusesWhatIsNotADate) {
     }
 }
 
+TEST(HttpDate, ADateTheClockCannotHoldIsRefused) {
+    // The clock counts nanoseconds in 64 bits: about 1677-09-21 to 2262-04-11.
+    for (const char* text : {"Mon, 01 Jan 0001 00:00:00 GMT", "Fri, 31 Dec 9999 23:59:59 GMT",
+                             "Sat, 12 Apr 2262 00:00:00 GMT", "Mon, 20 Sep 1677 00:00:00 GMT"})
+        EXPECT_FALSE(ParseHttpDate(text)) << text;
+    auto last = ParseHttpDate("Tue, 11 Apr 2262 00:00:00 GMT");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(Unix(*last), 9223286400);
+    auto first = ParseHttpDate("Sat, 01 Jan 1678 00:00:00 GMT");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Unix(*first), -9214560000);
+}
+
 TEST(HttpDate, FormatsTheFixedForm) {
     const std::chrono::system_clock::time_point t{std::chrono::seconds(784111777)};
     EXPECT_EQ(FormatHttpDate(t), "Sun, 06 Nov 1994 08:49:37 GMT");
     auto back = ParseHttpDate(FormatHttpDate(t));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->time, t);
+}
+
+TEST(HttpHeaderLines, FieldsAreTrimmedAndEachAnswerStartsAfresh) {
+    HttpFields fields;
+    for (const char* line : {"HTTP/1.1 301 Moved\r\n", "Location: https://b.example/\r\n", "\r\n",
+                             "HTTP/1.1 200 OK\r\n", "  Content-Type :  text/plain; charset=utf-8 \r\n",
+                             "no colon\r\n", ": no name\r\n", "\r :value after a stray return\r\n",
+                             "\t \t: blanks for a name\r\n", "Empty:\r\n", "Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT\r\n"})
+        ReadHeaderLine(line, fields);
+    const HttpFields expected = {{"Content-Type", "text/plain; charset=utf-8"},
+                                 {"Empty", ""},
+                                 {"Last-Modified", "Sun, 06 Nov 1994 08:49:37 GMT"}};
+    EXPECT_EQ(fields, expected);
 }
 
 TEST(Url, ResolvesReferencesAsRfc3986Does) {

@@ -72,12 +72,14 @@ TEST_F(Sprites, EntriesThatCannotBeUsedAreSkippedWithTheirReason) {
           "BadOutline":  {"shape": "rect", "outline": {"width": -1}},
           "NoSuchIcon":  {"icon": "no_such_icon_name"},
           "BadCode":     {"codepoint": "xyz"},
-          "NotObject":   42
+          "NotObject":   42,
+          "HugeSize":    {"shape": "rect", "size": [4e303, 140]},
+          "HugeRadius":  {"shape": "roundedRect", "radius": 1e39, "size": [10, 10]}
         }})");
     const auto errors = SpriteLibrary::Load(data);
-    EXPECT_EQ(errors.size(), 11u);
+    EXPECT_EQ(errors.size(), 12u);
     for (const char* bad : {"NoShape", "BadShape", "BadColour", "BadSize", "Ringless", "NoGradient", "BadGradient",
-                            "BadOutline", "NoSuchIcon", "BadCode", "NotObject"}) {
+                            "BadOutline", "NoSuchIcon", "BadCode", "NotObject", "HugeSize"}) {
         EXPECT_EQ(SpriteLibrary::Find(bad), nullptr) << bad;
         const bool named = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
             return e.find(std::string("'") + bad + "'") != std::string::npos;
@@ -93,6 +95,9 @@ TEST_F(Sprites, EntriesThatCannotBeUsedAreSkippedWithTheirReason) {
     ASSERT_NE(SpriteLibrary::Find("GoodIcon"), nullptr);
     EXPECT_EQ(SpriteLibrary::Find("GoodIcon")->iconScale, 0.5f);
     EXPECT_EQ(SpriteLibrary::Find("ByCode")->icon, U'\ue5cd');
+    // A radius beyond a float's range is no radius: the default stays.
+    ASSERT_NE(SpriteLibrary::Find("HugeRadius"), nullptr);
+    EXPECT_EQ(SpriteLibrary::Find("HugeRadius")->radius, 0.0f);
 
     EXPECT_EQ(SpriteLibrary::Load(Json::array()).size(), 1u);
     EXPECT_TRUE(SpriteLibrary::Names().empty());

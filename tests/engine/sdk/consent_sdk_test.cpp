@@ -124,7 +124,7 @@ TEST(ConsentSdk, AStringAlreadyOnTheDeviceIsStoredByTheUpdateUnlessOneIsThere) {
 }
 
 TEST(ConsentSdk, EachAnswerStoresATcStringOfItsChoice) {
-    // A fixed wall clock: the answer's stamp and the expected one must not straddle a decisecond.
+    // A fixed clock off a decisecond, so the answer's time rounds down the same on every run.
     FrameDriver::SetClock(std::chrono::system_clock::from_time_t(1'750'000'000) + std::chrono::milliseconds(1234));
     struct Case {
         const char* what;

@@ -348,6 +348,13 @@ TEST(StoreFile, ReadsItsOwnFormAndSkipsWhatIsNotAPurchase) {
         {R"({"version": 1, "owned": [{"product": "", "order_id": "o", "token": "t", "time_ms": 1}]})", 0},
         {R"({"version": 1, "owned": [{"product": "a", "order_id": "o", "token": "t", "time_ms": 1.5}]})", 0},
         {R"({"version": 1, "owned": [{"product": "a", "order_id": "o", "token": "t", "time_ms": 1}]})", 1},
+        {R"({"version": 1, "owned": [{"product": "a", "order_id": "o", "token": "t", "time_ms": -1}]})", 1},
+        // The clock holds about 292 years either side of 1970.
+        {R"({"version": 1, "owned": [{"product": "a", "order_id": "o", "token": "t", "time_ms": 9223372036854}]})", 1},
+        {R"({"version": 1, "owned": [{"product": "a", "order_id": "o", "token": "t", "time_ms": 9223372036855}]})", 0},
+        {R"({"version": 1, "owned": [{"product": "a", "order_id": "o", "token": "t", "time_ms": -9223372036855}]})", 0},
+        {R"({"version": 1, "owned": [{"product": "a", "order_id": "o", "token": "t", "time_ms": 18446744073709551615}]})",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

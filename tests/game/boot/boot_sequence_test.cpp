@@ -75,15 +75,15 @@ protected:
     // Loads "Boot" and runs frames until the boot scene has gone (at most 20 s).
     void RunBoot() {
         SceneManager::Load(Client::InitializeInstaller::kBootScene);
-        auto* splash = ScenePath::Find("//Splash")->GetComponent<Client::UI::Splash>();
-        engine::Weak<Client::UI::Splash> weakSplash(splash);
+        auto* splash = ScenePath::Find("//Splash")->GetComponent<Client::Splash>();
+        engine::Weak<Client::Splash> weakSplash(splash);
         bool bootGone = FrameDriver::RunUntil(
             [&] {
                 Frame f;
                 f.splashShown = IndexOf(FirebaseEvents(), "splash_show") >= 0;
                 f.scope = ScenePath::Find("//GameLifetimeScope") != nullptr;
                 f.mainLoaded = SceneManager::Get(Client::InitializeInstaller::kMainScene) != nullptr;
-                if (Client::UI::Splash* s = weakSplash.Get()) f.splashAlpha = s->MainCanvasGroup()->alpha();
+                if (Client::Splash* s = weakSplash.Get()) f.splashAlpha = s->MainCanvasGroup()->alpha();
                 engine::Object* form = ScenePath::Find("//ConsentForm");
                 f.consentForm = form && form->ActiveInHierarchy();
                 frames.push_back(f);

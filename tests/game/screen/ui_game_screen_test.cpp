@@ -38,6 +38,7 @@
 #include "game/tutorial/BoosterTutorial.h"
 #include "game/tutorial/Tooltip.h"
 #include "game/windows/ConfirmSkipLevelWindow.h"
+#include "game/windows/EndLevelWindow.h"
 #include "support/FrameDriver.h"
 #include "ui/menu/MainMenuWindow.h"
 #include "support/GameWindowsHarness.h"
@@ -65,8 +66,6 @@ lm::ProgressManager::LevelModel Shipped(int n) {
     EXPECT_TRUE(model.has_value()) << n;
     return model.value_or(lm::ProgressManager::LevelModel{});
 }
-
-int Logged(const lmtest::LogCapture& log, const std::string& part) { return static_cast<int>(log.Count(part)); }
 
 // A finger from one point to another, a frame after each step.
 void Drag(engine::Vec2 from, engine::Vec2 to) {
@@ -239,7 +238,8 @@ TEST_F(GameScreen, TheWinShowsTheResultsOnce) {
     ASSERT_TRUE(FrameDriver::RunUntil([&] { return screen->IsLevelComplete(); }, 600));
     EXPECT_GT(Coins(), before) << "the reward is stored";
     lmtest::GameWindowsHarness::Settle();
-    EXPECT_EQ(Logged(log, "the level-end window (reward"), 1);
+    ASSERT_TRUE(h->Windows().IsOpened<Client::EndLevelWindow>());
+    EXPECT_EQ(dynamic_cast<Client::EndLevelWindow*>(h->Windows().TopWindow())->CoinsCount(), Coins() - before);
     EXPECT_THAT(h->Ads().calls, ::testing::Contains("ShowInterstitial win_screen"));
     EXPECT_FALSE(h->Windows().IsOpened<UIGameScreen>());
 }
@@ -258,8 +258,9 @@ protected:
         ASSERT_TRUE(FrameDriver::RunUntil([&] { return screen->IsLevelComplete(); }, 600));
         lmtest::GameWindowsHarness::Settle();
         EXPECT_EQ(engine::sdk::review::ReviewManager::LaunchedCount(), launched);
-        EXPECT_EQ(Logged(log, "the level-end window (reward"), 1);
-        EXPECT_EQ(Logged(log, "animated"), 1) << "the next window, not the results at once";
+        auto* end = dynamic_cast<Client::EndLevelWindow*>(h->Windows().TopWindow());
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->_showSide, lm::Side::Right) << "the next window, not the results at once";
         EXPECT_THAT(h->Ads().calls, ::testing::Not(::testing::Contains("ShowInterstitial win_screen")));
         EXPECT_FALSE(h->Windows().IsOpened<UIGameScreen>());
     }
@@ -275,7 +276,8 @@ TEST_F(GameScreen, ASecondCompletionOfTheLevelIsIgnored) {
     game->OnLevelCompleted.Invoke(5);
     game->OnLevelCompleted.Invoke(5);
     lmtest::GameWindowsHarness::Settle();
-    EXPECT_EQ(Logged(log, "the level-end window (reward 5"), 1);
+    ASSERT_TRUE(h->Windows().IsOpened<Client::EndLevelWindow>());
+    EXPECT_EQ(dynamic_cast<Client::EndLevelWindow*>(h->Windows().TopWindow())->CoinsCount(), 5);
     EXPECT_EQ(std::count(h->Ads().calls.begin(), h->Ads().calls.end(), "ShowInterstitial win_screen"), 1);
 }
 

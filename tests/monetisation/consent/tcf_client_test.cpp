@@ -173,6 +173,10 @@ TEST(TcfClient, DatesInTheListsFormAreReadWithTheirOffsets) {
         {"2024-13-02T16:05:28Z", std::nullopt},
         {"2024-05-02", std::nullopt},
         {"2024-05-02T16:05:28Zjunk", std::nullopt},
+        {"2024-05-02T16:05:28-23:59", 1714752268000},
+        {"2024-05-02T16:05:28+24:00", std::nullopt},
+        {"2024-05-02T16:05:28+02:60", std::nullopt},
+        {"0000-01-01T00:00:00+99:99", std::nullopt},
         {"yesterday", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(TcfClient::ParseDate(c.text), c.ms) << c.text;
