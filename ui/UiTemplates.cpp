@@ -12,6 +12,12 @@
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
 #include "ui/popups/RateUsWindow.h"
+#include "ui/moregames/MoreGamesWebViewWindow.h"
+#include "ui/settings/AboutWindow.h"
+#include "ui/settings/ConfirmEraseWindow.h"
+#include "ui/settings/EraseDataWindow.h"
+#include "ui/settings/PrivacyPoliceWindow.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/FreeGemsWindow.h"
 #include "ui/windows/NoRewardsTodayWindow.h"
@@ -49,6 +55,12 @@ void UiTemplates::Register() {
     WindowTemplates::Register<FreeGemsWindow>(&FreeGemsWindow::BuildTemplate);
     WindowTemplates::Register<SpecialGiftWindow>(&SpecialGiftWindow::BuildTemplate);
     WindowTemplates::Register<NotEnoughCoinsWindow>(&NotEnoughCoinsWindow::BuildTemplate);
+    WindowTemplates::Register<SettingsWindow>(&SettingsWindow::BuildTemplate);
+    WindowTemplates::Register<AboutWindow>(&AboutWindow::BuildTemplate);
+    WindowTemplates::Register<EraseDataWindow>(&EraseDataWindow::BuildTemplate);
+    WindowTemplates::Register<ConfirmEraseWindow>(&ConfirmEraseWindow::BuildTemplate);
+    WindowTemplates::Register<PrivacyPoliceWindow>(&PrivacyPoliceWindow::BuildTemplate);
+    WindowTemplates::Register<MoreGamesWebViewWindow>(&MoreGamesWebViewWindow::BuildTemplate);
     WindowTemplates::Register<ShopWindow>(&ShopWindow::BuildTemplate);
     WindowTemplates::Register<Client::BonusGiftWindow>(&Client::BonusGiftWindow::BuildTemplate);
     WindowTemplates::Register<UI::MainMenuWindow>(&UI::MainMenuWindow::BuildTemplate);

@@ -12,6 +12,7 @@
 #include "engine/templates/TemplateRegistry.h"
 #include "game/GameAnalyticsBridge.h"
 #include "game/boot/ClientLifetimeScope.h"
+#include "game/RemoteKey.h"
 #include "engine/routine/Routine.h"
 #include "monetisation/ads/mockup/MockupAdsPlatform.h"
 #include "runtime/CoroutineManager.h"
@@ -19,14 +20,35 @@
 #include "services/analytics/AnalyticsClient.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/backend/FirebaseAnalyticsService.h"
+#include "services/remoteconfig/RemoteConfigManager.h"
 #include "services/remoteconfig/backend/RemoteConfigServices.h"
 #include "services/startup/FirebaseManager.h"
+#include "ui/audio/AudioKeys.h"
+#include "ui/audio/AudioManager.h"
+#include "ui/audio/AudioManagerHelper.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace app {
 namespace {
+
+using Remote = lm::RemoteConfigManager<lm::RemoteKey>;
+
+// As the boot ends: the audio with the switches' remote defaults, and the
+// haptics switch.
+void StartAudioAndHaptics() {
+    if (!engine::templates::TemplateRegistry::IsRegistered(lm::AudioManagerHelper::kTemplateName))
+        lm::AudioManagerHelper::RegisterTemplate();
+    if (!lm::AudioManagerHelper::Instance())
+        engine::templates::TemplateRegistry::Instantiate(lm::AudioManagerHelper::kTemplateName);
+    using Audio = lm::AudioManager<lm::AudioKeys::SoundClip>;
+    Audio::Initialize([] { return Remote::GetBool(lm::RemoteKey::music); },
+                      [] { return Remote::GetBool(lm::RemoteKey::sounds); });
+    Audio::PlayMusic();
+    Audio::StartPlayBackgroundMusic();
+    lm::VibrationManager::Initialize([] { return Remote::GetBool(lm::RemoteKey::vibration); });
+}
 
 // As the boot, the game starts with its texts loaded.
 engine::Routine AfterConsent(engine::Weak<engine::Object> scene, std::function<void(lm::WindowsManager&)> ready) {
@@ -37,6 +59,7 @@ engine::Routine AfterConsent(engine::Weak<engine::Object> scene, std::function<v
     auto* windows = dynamic_cast<lm::WindowsManager*>(&scope->Container()->Resolve<lm::IWindowsManager>());
     if (!lm::WhiteScreen::Instance())
         engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
+    StartAudioAndHaptics();
     if (windows && ready) ready(*windows);
 }
 

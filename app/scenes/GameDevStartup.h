@@ -8,8 +8,9 @@
 // stand-ins), and once the consent's GDPR step has ended the game's root
 // scope (Client::ClientLifetimeScope: the framework's registrations, window
 // manager included, with the shipped-level list, the game manager, AppData
-// and the wallet), and the white overlay. The device counts as online
-// whatever the desktop's network does. Main thread only.
+// and the wallet), the white overlay, and last the audio and the haptics
+// switch. The device counts as online whatever the desktop's network does.
+// Main thread only.
 
 #include <functional>
 

@@ -28,6 +28,7 @@
 #include "game/AppData.h"
 #include "game/GameManager.h"
 #include "runtime/InstantiateManager.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/templates/UiTemplate.h"
 #include "ui/windows/FreeGemsWindow.h"
 #include "ui/windows/NoRewardsTodayWindow.h"
@@ -71,6 +72,9 @@ public:
             _windows->OpenWindow<lm::NoRewardsTodayWindow>()->Initialize(Report("No rewards: closed"));
         });
         OnClick("CollectBone", [this] { CollectBone(); });
+        OnClick("OpenSettings", [this] {
+            _windows->OpenWindow<lm::SettingsWindow>()->Initialize(Report("Settings: closed"), false);
+        });
         OnClick("OpenFreeCoins", [this] { OpenFreeCoins(); });
         OnClick("OpenSpecialGift", [this] { _windows->OpenWindow<lm::SpecialGiftWindow>()->Initialize(); });
         // The daily choice with both pop-ups on: the one not shown last.
@@ -166,6 +170,7 @@ void Build(engine::Scene&) {
             .Button("FeedPet", "SmallButton", "Feed the pet")
             .Button("OpenNoRewards", "SmallButton", "No rewards")
             .Button("CollectBone", "SmallButton", "Collect bone")
+            .Button("OpenSettings", "SmallButton", "Settings")
             .Button("OpenFreeCoins", "SmallButton", "Free coins")
             .Button("OpenSpecialGift", "SmallButton", "Special gift")
             .Button("OpenDailyPopUp", "SmallButton", "Daily pop-up")

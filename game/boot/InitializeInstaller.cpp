@@ -42,6 +42,7 @@
 #include "ui/localization/LocalizationManager.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/ShopWindow.h"
+#include "ui/menu/MainMenuWindow.h"
 #include "game/economy/PetManager.h"
 #include "ui/windows/WindowsConfig.h"
 #include "ui/windows/WindowsManager.h"
@@ -219,6 +220,7 @@ engine::Routine InitializeInstaller::AfterConsentRoutine(engine::Weak<Initialize
     if (!lm::WhiteScreen::Instance())
         engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
     lm::ShopWindow::InstallShopOpener();
+    ::UI::MainMenuWindow::InstallMenuOpener();
     PetManager::RegisterAnalyticsGetters();
     engine::NextFrame step1;
     co_await step1;

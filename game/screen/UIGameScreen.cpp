@@ -37,6 +37,7 @@
 #include "runtime/extensions/StringExtensions.h"
 #include "runtime/extensions/TextFormat.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/templates/UiTemplate.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/IWindowsManager.h"
@@ -198,7 +199,7 @@ void UIGameScreen::Inject(const engine::di::Scope& scope) {
 
 void UIGameScreen::Awake() {
     BaseWindowAnimatedMultiple::Awake();
-    if (_optionsBtn) _optionsBtn->onClick().Add([] { OpenSettings(); });
+    if (_optionsBtn) _optionsBtn->onClick().Add([this] { OpenSettings(); });
     if (_homeBtn) _homeBtn->onClick().Add([this] { OnClickHome(); });
     if (_rotateBtn)
         _rotateBtn->Initialize(
@@ -500,7 +501,9 @@ EndLevelWindow* UIGameScreen::OpenLevelEndWindow(std::int32_t reward, bool opene
     return end;
 }
 
-void UIGameScreen::OpenSettings() { engine::Log::Info("[UIGameScreen] the settings window"); }
+void UIGameScreen::OpenSettings() {
+    if (_windowsManager) _windowsManager->OpenWindow<lm::SettingsWindow>()->Initialize({}, true);
+}
 
 void UIGameScreen::OpenNotEnoughCoins() {
     if (_windowsManager) _windowsManager->OpenWindow<lm::NotEnoughCoinsWindow>()->Initialize();

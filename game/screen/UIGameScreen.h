@@ -105,10 +105,6 @@ public:
     // the boosters may act.
     bool BoostersUsable() const;
 
-    // The settings window (this screen's button and the main menu's); while
-    // it is not part of the program this only logs what would open.
-    static void OpenSettings();
-
 private:
     void OnClickHome();
     void OnClickHint();
@@ -128,6 +124,8 @@ private:
     // overlay, or with its alpha animation from the right).
     EndLevelWindow* OpenLevelEndWindow(std::int32_t reward, bool openedFast);
     void OpenNotEnoughCoins();
+    // The settings window, with no close action and the language button on.
+    void OpenSettings();
 
     static engine::Routine PetTimerRoutine(engine::Weak<UIGameScreen> self);
 

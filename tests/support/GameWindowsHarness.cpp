@@ -67,6 +67,12 @@ std::vector<std::string> GameWindowsHarness::Events(const std::string& param) co
     return out;
 }
 
+int GameWindowsHarness::Calls(const std::string& op) const {
+    int n = 0;
+    for (const auto& c : _journal->calls) n += c.op == op ? 1 : 0;
+    return n;
+}
+
 std::vector<std::string> GameWindowsHarness::EventsFrom(const std::string& first, const std::string& param) const {
     std::vector<std::string> all = Events(param);
     for (auto it = all.rbegin(); it != all.rend(); ++it)

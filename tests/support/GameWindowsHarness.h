@@ -43,6 +43,8 @@ public:
     // The analytics events sent so far, as "name" or "name param=value" for
     // the one parameter named (when the event has it).
     std::vector<std::string> Events(const std::string& param = "action") const;
+    // How many calls of that kind the analytics adapters took ("forget", ...).
+    int Calls(const std::string& op) const;
     // Only the events from the last one whose name starts so on.
     std::vector<std::string> EventsFrom(const std::string& first, const std::string& param = "action") const;
 

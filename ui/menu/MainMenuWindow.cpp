@@ -37,6 +37,7 @@
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/tabbar/TabSystem.h"
 #include "ui/templates/UiTemplate.h"
 #include "ui/tools/WhiteScreen.h"
@@ -261,9 +262,15 @@ void MainMenuWindow::StopPetSound() {
 
 // ---- buttons
 
+void MainMenuWindow::InstallMenuOpener() {
+    lm::SettingsWindow::SetMenuOpener([](lm::IWindowsManager& windows) {
+        windows.OpenWindow<MainMenuWindow>([](MainMenuWindow* menu) { menu->Initialize(0.0f); });
+    });
+}
+
 void MainMenuWindow::OnClickSettings() {
     StopPetSound();
-    Client::UIGameScreen::OpenSettings();
+    if (_windowsManager) _windowsManager->OpenWindow<lm::SettingsWindow>()->Initialize({}, false);
 }
 
 void MainMenuWindow::OnClickPlayButton() {

@@ -89,6 +89,10 @@ public:
     static void OpenGameScreen(lm::IWindowsManager& windows, std::optional<lm::ProgressManager::LevelModel> level,
                                lm::BaseWindow* toClose, std::function<void()> onShown = nullptr);
 
+    // The settings window's way back to this menu (refreshed, its pet prompt
+    // prepared with no delay).
+    static void InstallMenuOpener();
+
     void OnClickSettings();
     void OnClickPlayButton();
     void OnClickRemoveAds();

@@ -29,6 +29,7 @@
 #include "ui/menu/MenuPetPrompt.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/OopsWindow.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/windows/ShopWindow.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -106,6 +107,14 @@ TEST_F(MainMenu, ThePetPromptShowsOnlyToPlayersWithoutAds) {
     EXPECT_FALSE(lm::StoreManager::IsNoAds());
     EXPECT_FALSE(Shown(menu, "Pet/Prompt"));
     EXPECT_TRUE(Shown(menu, "NoAds"));
+}
+
+TEST_F(MainMenu, TheSettingsButtonOpensTheSettingsOverTheMenu) {
+    Open();
+    H::Press(menu, (std::string(kHome) + "Settings").c_str());
+    H::Settle();
+    EXPECT_TRUE(h->Windows().IsOpened<lm::SettingsWindow>());
+    EXPECT_TRUE(h->Windows().IsOpened<MainMenuWindow>());
 }
 
 TEST_F(MainMenu, AShippedLevelOpensTheGameScreenAndClosesTheMenu) {

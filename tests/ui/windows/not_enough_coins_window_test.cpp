@@ -19,6 +19,7 @@
 #include "game/economy/ShopContainer.h"
 #include "monetisation/store/StoreManager.h"
 #include "support/GameWindowsHarness.h"
+#include "support/RecordingStore.h"
 #include "ui/popups/OopsWindow.h"
 #include "ui/windows/NotEnoughCoinsWindow.h"
 #include "ui/windows/WindowsManager.h"
@@ -32,36 +33,14 @@ using Client::CurrencyType;
 using H = lmtest::GameWindowsHarness;
 using Strings = std::vector<std::string>;
 
-// Takes every purchase and keeps its completion for the test to answer.
-class RecordingStore : public lm::ABaseIapController {
-public:
-    RecordingStore() : ABaseIapController(lm::StoreManager::Platform(), {}) {}
-    struct Purchase {
-        std::string product, placement, sink, sources;
-        std::function<void(bool)> onBought;
-    };
-    std::vector<Purchase> purchases;
-
-    void InternalInit() override {}
-    std::string GetPriceString(const std::string& productId) override {
-        return productId == "coins_small_pack" ? "$0.99" : "";
-    }
-    void BuyProduct(const std::string& productId, const std::string& placement, const lm::BuyProductSink& sink,
-                    const std::vector<lm::BuyProductSource>& sources, std::function<void(bool)> onBought) override {
-        std::string list;
-        for (const auto& s : sources) list += s.ToJsonText();
-        purchases.push_back({productId, placement, sink.ToJsonText(), list, std::move(onBought)});
-    }
-
-protected:
-    void OnSuccessPurchaseCustomProduct(const lm::KolbrinProduct&) override {}
-};
+using lmtest::RecordingStore;
 
 class NotEnoughCoins : public ::testing::Test {
 protected:
     void SetUp() override {
         lmtest::UseEnglishTable();
         engine::native::SetConnectivity(net);
+        store->prices["coins_small_pack"] = "$0.99";
         lm::StoreManager::Initialize(store);
         startCoins = h.Wallet().GetCurrencyCount(CurrencyType::Coin, false);
     }
