@@ -41,6 +41,9 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
+#include "game/boot/GameScenes.h"
+#include "game/boot/InitializeInstaller.h"
+#include "runtime/VibrationManager.h"
 #include "app/scenes/DeviceScene.h"
 #include "game/GameTemplates.h"
 #include "app/scenes/GameWindowsScene.h"
@@ -189,6 +192,7 @@ int main(int argc, char** argv) {
     app::GameScreenScene::Register();
     app::TutorialScene::Register();
     app::GameWindowsScene::Register();
+    Client::GameScenes::Register();
     if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene)) {
         std::fprintf(stderr, "lettermaze: no scene named '%s'\n%s", o.scene.c_str(), engine::UsageText().c_str());
         return 2;
@@ -223,7 +227,8 @@ int main(int argc, char** argv) {
     engine::native::SetDisplayMetrics(metrics);
     engine::Display::SetSize(o.width, o.height);
     Renderer::InstallServices();
-    if (!o.scene.empty()) engine::SceneManager::Load(o.scene);
+    lm::VibrationManager::Initialise();
+    engine::SceneManager::Load(o.scene.empty() ? std::string(Client::InitializeInstaller::kBootScene) : o.scene);
     if (o.diagnostics) lm::MemoryToolCanvas::ShowOverlay();
 
     int code = o.headless ? RunHeadless(o) : RunWindow(o, *metrics);

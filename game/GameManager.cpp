@@ -13,6 +13,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/device/StatusBarWrapper.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
+#include "ui/menu/MainMenuWindow.h"
 #include "ui/windows/FreeGemsWindow.h"
 #include "ui/windows/IWindowsManager.h"
 #include "ui/windows/SpecialGiftWindow.h"
@@ -74,7 +75,17 @@ void GameManager::LoadSavedProgress(std::function<void()> onLoaded) {
 bool GameManager::IsTutorSkip() { return Remote::GetInt(lm::RemoteKey::tutor_on) != 1 || AppData::TutorialCompleted(); }
 
 void GameManager::OpenMainMenu(float petPromptDelay) {
-    engine::Log::Info("[GameManager] the main menu (pet prompt after {} s)", petPromptDelay);
+    if (!_windowsManager) {
+        engine::Log::Error("[GameManager] OpenMainMenu: no window manager");
+        return;
+    }
+    auto* menu = _windowsManager->GetWindow<::UI::MainMenuWindow>();
+    if (!menu) {
+        engine::Log::Error("[GameManager] OpenMainMenu: the window manager has no main menu");
+        return;
+    }
+    menu->Initialize(petPromptDelay);
+    _windowsManager->ShowWindow(menu);
 }
 
 void GameManager::OpenFirstRunTutorial() {

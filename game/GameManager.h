@@ -88,9 +88,8 @@ public:
     static GiftPopUp ChooseGiftPopUp(bool isFirstSession, bool isFirstSessionToday, bool specialGiftOn, bool freeCoinsOn,
                                      GiftPopUpType lastShown);
 
-    // The main menu with its pet prompt after the delay (the start routine,
-    // the game screen's home and its failed level). While the menu is not
-    // part of the program this only logs what would open.
+    // Opens the main menu with its pet prompt after the delay (the start
+    // routine, the game screen's home and its missing level).
     void OpenMainMenu(float petPromptDelay);
 
     // ---- rating ----

@@ -6,6 +6,8 @@
 #include "game/board/MarkerLineTemplates.h"
 #include "game/board/WordItemView.h"
 #include "game/board/WordsView.h"
+#include "game/boot/ClientLifetimeScope.h"
+#include "game/boot/Splash.h"
 #include "game/bonus/GiftMenuButton.h"
 #include "game/economy/CoinsPanel.h"
 #include "game/pet/CounterBonesView.h"
@@ -22,6 +24,8 @@ void GameTemplates::Register() {
     TemplateRegistry::Register(GiftMenuButton::kTemplateName, &GiftMenuButton::BuildTemplate);
     TemplateRegistry::Register(CounterBonesView::kTemplateName, &CounterBonesView::BuildTemplate);
     Quillon::MarkerLineTemplates::Register();
+    TemplateRegistry::Register(ClientLifetimeScope::kTemplateName, &ClientLifetimeScope::BuildTemplate);
+    TemplateRegistry::Register(Splash::kTemplateName, &Splash::BuildTemplate);
 }
 
 }  // namespace Client

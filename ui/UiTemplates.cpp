@@ -1,3 +1,4 @@
+#include "ui/menu/MainMenuWindow.h"
 #include "ui/UiTemplates.h"
 
 #include "engine/templates/TemplateRegistry.h"
@@ -67,6 +68,7 @@ void UiTemplates::Register() {
     WindowTemplates::Register<MoreGamesWebViewWindow>(&MoreGamesWebViewWindow::BuildTemplate);
     WindowTemplates::Register<ShopWindow>(&ShopWindow::BuildTemplate);
     WindowTemplates::Register<Client::BonusGiftWindow>(&Client::BonusGiftWindow::BuildTemplate);
+    WindowTemplates::Register<UI::MainMenuWindow>(&UI::MainMenuWindow::BuildTemplate);
 }
 
 }  // namespace lm

@@ -13,14 +13,12 @@
 #include "engine/core/Weak.h"
 #include "engine/di/Scope.h"
 #include "game/AppData.h"
-#include "game/GameConstants.h"
 #include "game/GameManager.h"
 #include "game/boot/ClientLifetimeScope.h"
 #include "game/economy/ShopContainer.h"
 #include "game/screen/UIGameScreen.h"
-#include "monetisation/ads/AdsManager.h"
 #include "runtime/NetworkConnectionChecker.h"
-#include "ui/tools/WhiteScreen.h"
+#include "ui/menu/MainMenuWindow.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace app {
@@ -28,8 +26,6 @@ namespace {
 
 using Client::AppData;
 using Client::Managers::GameManager;
-
-constexpr float kWhiteHideDelay = 0.1f;
 
 class GameScreenSceneState : public engine::Component {
 public:
@@ -92,20 +88,7 @@ private:
             engine::Log::Warning("[GameScreenScene] level {} could not be read", AppData::ClassicGamesEnded());
             return;
         }
-        lm::WindowsManager* windows = _windows;
-        auto show = [windows, level = std::move(*level)] {
-            auto* screen = windows->GetWindow<Client::UIGameScreen>();
-            screen->Initialize(level, 1, false, false, true, false);
-            windows->ShowFastWindow(screen);
-            screen->OpenPetTutorial();
-            lm::AdsManager::ShowInterstitial(Client::GameConstants::AdsPlacement::LevelStart, [](bool) {
-                if (auto* white = lm::WhiteScreen::Instance()) white->Hide({}, kWhiteHideDelay);
-            });
-        };
-        if (auto* white = lm::WhiteScreen::Instance())
-            white->Show(std::move(show));
-        else
-            show();
+        UI::MainMenuWindow::OpenGameScreen(*_windows, std::move(level), nullptr);
     }
 
     lm::WindowsManager* _windows = nullptr;

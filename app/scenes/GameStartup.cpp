@@ -61,30 +61,19 @@ void GameStartup::StartServices() {
         lm::LocalizationManager::Initialize(lm::SystemLanguage::Unknown, true, std::nullopt));
 }
 
-int GameStartup::CmpDays() { return Remote::IsInitialized() ? Remote::GetInt(lm::RemoteKey::cmp_tcf_days) : -1; }
+int GameStartup::CmpDays() { return Client::InitializeInstaller::CmpDays(); }
 
 void GameStartup::StartConsentStep(std::function<void(bool)> onGdprSuccessAccepted) {
     auto* window =
         engine::templates::TemplateRegistry::Instantiate<lm::GDPRWindow>(std::string(lm::GDPRWindow::kTemplateName));
-    lm::KolbrinLegal::Initialize(
-        window, nullptr, false, CmpDays, kGdprKey,
-        [window] {
-            if (!window) return;
-            window->GetObject().SetActive(true);
-            window->Show();
-        },
-        std::move(onGdprSuccessAccepted));
+    Client::InitializeInstaller::StartConsentStep(window, std::move(onGdprSuccessAccepted));
 }
 
 void GameStartup::Run(std::function<void()> afterConsent) {
     lm::CoroutineManager::StartCoroutineStatic(StartUp(std::move(afterConsent)));
 }
 
-void GameStartup::OnRemoteConfigFetched(bool isFetched) {
-    Client::RemoteConfig::RemoteInfo::CheckAb(isFetched);
-    Client::InitializeInstaller::InitAdsSettings();
-    if (auto* controller = Client::InitializeInstaller::AdsController()) controller->OnRemoteConfigFetched(isFetched);
-}
+void GameStartup::OnRemoteConfigFetched(bool isFetched) { Client::InitializeInstaller::OnRemoteConfigFetched(isFetched); }
 
 std::shared_ptr<engine::di::Scope> GameStartup::BuildGameScope() {
     // The settings object lives as long as the process, as the game's does.

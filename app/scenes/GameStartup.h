@@ -19,9 +19,6 @@ class GameStartup {
 public:
     GameStartup() = delete;
 
-    // The store key of the GDPR acceptance.
-    static constexpr const char* kGdprKey = "gdpr_accept_value";
-
     // The data layer, the desktop's services when nothing has set them up, analytics,
     // remote configuration with the game's defaults, and the localisation
     // start for the device's language.

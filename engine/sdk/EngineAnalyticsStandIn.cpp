@@ -6,4 +6,6 @@ void EngineAnalytics::CustomEvent(const std::string& name, const SdkParameters& 
     StandInLog::Append(kLogFile, {{"op", "custom_event"}, {"name", name}, {"parameters", ToJson(parameters)}});
 }
 
+void EngineAnalytics::ResumeInitialization() { StandInLog::Append(kLogFile, {{"op", "resume_initialization"}}); }
+
 }  // namespace engine::sdk::engine_analytics

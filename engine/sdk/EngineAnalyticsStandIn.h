@@ -16,6 +16,8 @@ class EngineAnalytics {
 public:
     EngineAnalytics() = delete;
     static void CustomEvent(const std::string& name, const SdkParameters& parameters);
+    // Lets the service finish its start-up (held back until consent).
+    static void ResumeInitialization();
 };
 
 }  // namespace engine::sdk::engine_analytics

@@ -1,5 +1,7 @@
 #include "game/boot/ClientLifetimeScope.h"
 
+#include <clocale>
+#include <locale>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -7,11 +9,17 @@
 #include "game/AppData.h"
 #include "game/GameManager.h"
 #include "game/economy/ShopContainer.h"
+#include "services/notifications/LocalNotificationManager.h"
 
 namespace Client {
 
+void ClientLifetimeScope::BuildTemplate(engine::Object& root) { root.AddComponent<ClientLifetimeScope>(); }
+
 void ClientLifetimeScope::Configure(engine::di::ScopeBuilder& builder) {
     GameLifetimeScope::Configure(builder);
+    // Numbers and dates read and print the same on every device.
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_ALL, "C");
     if (auto shipped = lm::EmbeddedPath::Load())
         _embeddedPath = std::move(*shipped);
     else
@@ -20,6 +28,8 @@ void ClientLifetimeScope::Configure(engine::di::ScopeBuilder& builder) {
     builder.ComponentOnNewObject<Managers::GameManager>(Managers::GameManager::kObjectName, {.dontDestroyOnLoad = true});
     builder.Singleton<AppData>();
     builder.Singleton<ShopContainer>();
+    // The lives controller's place: it comes with the lives mode, which nothing requests.
+    builder.Singleton<lm::LocalNotificationManager>();
 }
 
 }  // namespace Client

@@ -57,10 +57,10 @@ TEST(GameScreenScene, ALevelLeftThroughHomeReopensAsItWas) {
                               "drag //Cells/Cell_4_4 //Cells/Cell_1_1\n"
                               "expect-active //Lines/Stroke_GOLD\n"
                               "tap //UIGameScreen/TopBar/Home\n"
-                              "wait-until //UIGameScreen inactive 120\n";
+                              "wait-until //UIGameScreen inactive 120\n"
+                              "wait-until //MainMenuWindow active 120\n";
     auto r = lmtest::RunHeadlessScript(dir, leave, Options(dir));
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("the main menu"), std::string::npos) << r.err;
 
     const std::string back =
         "wait-until //UIGameScreen/Board/Cells/Cell_5_5 active 300\n"

@@ -40,6 +40,7 @@
 #include "game/windows/ConfirmSkipLevelWindow.h"
 #include "game/windows/EndLevelWindow.h"
 #include "support/FrameDriver.h"
+#include "ui/menu/MainMenuWindow.h"
 #include "support/GameWindowsHarness.h"
 #include "support/TestEnv.h"
 #include "runtime/CoroutineManager.h"
@@ -65,8 +66,6 @@ lm::ProgressManager::LevelModel Shipped(int n) {
     EXPECT_TRUE(model.has_value()) << n;
     return model.value_or(lm::ProgressManager::LevelModel{});
 }
-
-int Logged(const lmtest::LogCapture& log, const std::string& part) { return static_cast<int>(log.Count(part)); }
 
 // A finger from one point to another, a frame after each step.
 void Drag(engine::Vec2 from, engine::Vec2 to) {
@@ -227,7 +226,8 @@ TEST_F(GameScreen, ALevelThatIsNoneClosesTheScreenForTheMenu) {
     lmtest::GameWindowsHarness::Settle();
     EXPECT_TRUE(log.Contains("Level doesn't exist! 0", engine::LogLevel::Error));
     EXPECT_FALSE(h->Windows().IsOpened<UIGameScreen>());
-    EXPECT_EQ(Logged(log, "the main menu (pet prompt after 0 s)"), 1);
+    ASSERT_TRUE(h->Windows().IsOpened<UI::MainMenuWindow>()) << "the menu is back";
+    EXPECT_FLOAT_EQ(h->Windows().GetWindow<UI::MainMenuWindow>()->DelayPetPrompt(), 0.0f);
 }
 
 TEST_F(GameScreen, TheWinShowsTheResultsOnce) {
@@ -292,7 +292,7 @@ TEST_F(GameScreen, HomeBetweenTheWinAndTheResultsBringsTheVisibleCoinsUp) {
     EXPECT_EQ(wallet->GetCurrencyCount(CurrencyType::Coin, true), Coins());
     lmtest::GameWindowsHarness::Settle();
     EXPECT_FALSE(h->Windows().IsOpened<UIGameScreen>());
-    EXPECT_EQ(Logged(log, "the main menu"), 1);
+    EXPECT_TRUE(h->Windows().IsOpened<UI::MainMenuWindow>());
     EXPECT_THAT(h->Ads().calls, ::testing::Contains("ShowInterstitial main"));
 }
 

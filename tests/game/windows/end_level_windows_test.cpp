@@ -33,6 +33,7 @@
 #include "game/windows/EndLevelWindow.h"
 #include "game/windows/EndLevelWindowTutor.h"
 #include "monetisation/consent/GoogleConsentPlatform.h"
+#include "ui/menu/MainMenuWindow.h"
 #include "support/ConsentState.h"
 #include "support/FrameDriver.h"
 #include "support/GameWindowsHarness.h"
@@ -102,7 +103,6 @@ std::string Grant(const std::string& product, int amount) {
     return "ss_value_get source={\"ResourceType\":\"coins\",\"ProductId\":\"" + product +
            "\",\"Currency\":\"unit\",\"Amount\":" + std::to_string(amount) + "}";
 }
-int InfoLines(const lmtest::LogCapture& log, const std::string& part) { return static_cast<int>(log.Count(part)); }
 
 class LevelEnd : public ::testing::Test {
 protected:
@@ -349,7 +349,7 @@ TEST_F(LevelEnd, TwoQuickContinuesStartOneLevel) {
     EXPECT_FALSE(h->Windows().IsOpened<EndLevelWindow>());
     const Strings events = h->Events();
     EXPECT_EQ(std::count(events.begin(), events.end(), "game_start"), 1) << "one level set up";
-    EXPECT_EQ(InfoLines(log, "the main menu"), 0);
+    EXPECT_FALSE(h->Windows().IsOpened<UI::MainMenuWindow>());
 }
 
 TEST_F(LevelEnd, ANextLevelNotOnTheDeviceOrNotLoadingGoesToTheMenu) {
@@ -368,7 +368,8 @@ TEST_F(LevelEnd, ANextLevelNotOnTheDeviceOrNotLoadingGoesToTheMenu) {
         H::Settle();
         EXPECT_FALSE(h->Windows().IsOpened<EndLevelWindow>());
         EXPECT_FALSE(h->Windows().IsOpened<UIGameScreen>());
-        EXPECT_EQ(InfoLines(lines, "the main menu (pet prompt after 0 s)"), 1);
+        ASSERT_TRUE(h->Windows().IsOpened<UI::MainMenuWindow>());
+        EXPECT_FLOAT_EQ(h->Windows().GetWindow<UI::MainMenuWindow>()->DelayPetPrompt(), 0.0f);
     }
 }
 
