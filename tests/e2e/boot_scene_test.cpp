@@ -39,9 +39,11 @@ TEST(BootScene, AFirstStartGoesToTheTutorialAndTheNotificationAnswerIsSentOnce) 
     lmtest::TempDir dir;
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
-        auto r = lmtest::RunHeadlessScript(dir, kBooted + "seconds 1\nexpect-inactive //MainMenuWindow\n", Options(dir));
+        // The tutorial counts as done once started: the next start opens the menu.
+        const std::string screen = start == 1 ? "expect-inactive //MainMenuWindow\nexpect-active //UITutorialScreen\n"
+                                              : "expect-active //MainMenuWindow\n";
+        auto r = lmtest::RunHeadlessScript(dir, kBooted + "seconds 1\n" + screen, Options(dir));
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_NE(r.err.find("[GameManager] the first-run tutorial"), std::string::npos) << r.err;
         EXPECT_EQ(Events(dir, "splash_show"), 1);
         EXPECT_EQ(Events(dir, "push_action"), 1);
     }

@@ -108,10 +108,11 @@ TEST(TutorialScene, ARunStoppedHalfwayCountsAsCompletedAndTheNextStartOpensTheMe
 
     const std::string next =
         "frames 120\n"
-        "expect-inactive //UITutorialScreen\n";
+        "expect-inactive //UITutorialScreen\n"
+        "wait-until //MainMenuWindow active 120\n"
+        "expect-active //MainMenuWindow\n";
     r = lmtest::RunHeadlessScript(dir, next, Options(dir, false));
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("the main menu"), std::string::npos) << r.err;
     EXPECT_EQ(Sent(dir, "onboarding_tutorial_start"), 1);
 }
 

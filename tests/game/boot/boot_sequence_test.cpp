@@ -169,11 +169,8 @@ TEST_P(BootFirstScreen, FreshGoesToTheTutorialWarmToTheMenu) {
     RunBoot();
     engine::Object* menu = ScenePath::Find("//" + std::string(UI::MainMenuWindow::kTypeName));
     EXPECT_EQ(menu && menu->ActiveInHierarchy(), GetParam().menu);
-    const auto info = log.Lines(engine::LogLevel::Info);
-    const bool tutorial = std::any_of(info.begin(), info.end(), [](const std::string& l) {
-        return l.find("[GameManager] the first-run tutorial") != std::string::npos;
-    });
-    EXPECT_EQ(tutorial, !GetParam().menu);
+    engine::Object* tutorial = ScenePath::Find("//UITutorialScreen");
+    EXPECT_EQ(tutorial && tutorial->ActiveInHierarchy(), !GetParam().menu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, BootFirstScreen,
