@@ -92,7 +92,7 @@ TEST(UserDataEraser, EverythingGoesButTheKeptFilesAndLinksGoAsLinks) {
     EXPECT_EQ(lmtest::ReadFile(data + "/store.db"), "s");
 }
 
-TEST(UserDataEraser, AMissingFolderIsNothingToDo) {
+TEST(UserDataEraser, AMissingFolderDeletesNothingAndReportsNoError) {
     lmtest::TempDir dir;
     EXPECT_TRUE(UserDataEraser::EraseContents(dir / "missing", {}));
     EXPECT_FALSE(fs::exists(dir / "missing"));
