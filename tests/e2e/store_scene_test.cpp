@@ -7,14 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -32,11 +31,7 @@ std::string Options(const lmtest::TempDir& dir, Json config) {
 // The store stand-in's calls of the runs so far, by "op".
 std::vector<std::string> StoreOps(const lmtest::TempDir& dir) {
     std::vector<std::string> ops;
-    std::istringstream lines(lmtest::ReadFile(dir / "d/logs/store.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-        auto r = Json::parse(line, nullptr, false);
-        if (r.is_object()) ops.push_back(r.value("op", "?"));
-    }
+    for (const Json& r : lmtest::LogLines(dir, "store.jsonl")) ops.push_back(r.value("op", "?"));
     return ops;
 }
 
