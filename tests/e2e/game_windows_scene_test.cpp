@@ -23,8 +23,7 @@ const std::string kWindows = "WindowsManager/Canvas/";
 const std::string kReady = "wait-until Canvas/Buttons active 120\n";
 
 std::string Options(const lmtest::TempDir& dir) {
-    lmtest::WriteFile(dir / "config.json", Json{{"ConsentSdk", {{"inConsentRegion", false}}}}.dump());
-    return "--scene GameWindows --seed 1 --config " + dir / "config.json";
+    return "--scene GameWindows " + lmtest::ConfigOptions(dir, {.consentRegion = false});
 }
 
 // The analytics events of the runs so far, as "name" or "name action=value",

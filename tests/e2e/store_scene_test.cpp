@@ -22,10 +22,8 @@ const std::string kInter = "MockupAdsCanvas/MockupAdsInterstitial";
 const std::string kBanner = "MockupAdsCanvas/MockupAdsBanner";
 
 std::string Options(const lmtest::TempDir& dir, Json config) {
-    config["ConsentSdk"] = {{"inConsentRegion", false}};
-    config["RemoteConfigValues"] = {{"values", {{"inter_start", 0}}}};
-    lmtest::WriteFile(dir / "config.json", config.dump());
-    return "--scene Store --seed 1 --config " + dir / "config.json";
+    return "--scene Store " +
+           lmtest::ConfigOptions(dir, {.consentRegion = false, .remote = {{"inter_start", 0}}, .assets = std::move(config)});
 }
 
 // The store stand-in's calls of the runs so far, by "op".
