@@ -180,9 +180,12 @@ TEST(WholeGame, AFirstRunPlaysTheTutorialAndAsksForConsentOnlyAtItsEndThenOpensL
 TEST(WholeGame, AWarmStartPlaysLevelZeroFromTheMenuToTheLevelEndAndContinuesIntoLevelOne) {
     lmtest::TempDir dir;
     ASSERT_NO_FATAL_FAILURE(lmtest::MakeWarmFolder(dir, Config()));
+    const auto starts = [&dir] { return lmtest::CountEvents(dir, "game_start") + lmtest::CountEvents(dir, "game_continue"); };
+    const int startsBefore = starts();
     const int winsBefore = lmtest::CountEvents(dir, "game_win");
     const auto [two, rest] = Drags(Level(0), 2);
-    const std::string script = PlayFromTheMenu("Play", true, "seconds 0.5\n" + Shot("menu")) + two +
+    // Play tapped twice in a row: one start.
+    const std::string script = PlayFromTheMenu("Play", true, "seconds 0.5\n" + Shot("menu") + "tap " + kHome + "Play\n") + two +
                                "seconds 0.5\n" + Shot("level_mid_play") + rest +
                                "wait-until //UIGameScreen inactive 300\n"
                                "wait-until //EndLevelWindow/ContinueGroup/Continue clickable 900\n"
@@ -193,10 +196,12 @@ TEST(WholeGame, AWarmStartPlaysLevelZeroFromTheMenuToTheLevelEndAndContinuesInto
                                "wait-until " + kCells + "Cell_0_0 active 300\n"
                                "expect-inactive " + kLines + "Stroke_PENCIL\n"
                                "expect-text " + kCells + "Cell_0_0/Letter T\n"
-                               "expect-text " + kCells + "Cell_0_5/Letter D\n";
+                               "expect-text " + kCells + "Cell_0_5/Letter D\n"
+                               "seconds 1\n";
     const auto r = lmtest::RunGame(dir, script, Config());
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(lmtest::CountEvents(dir, "game_win") - winsBefore, 1);
+    EXPECT_EQ(starts() - startsBefore, 2) << "level 0 once (for two taps), then level 1";
     EXPECT_EQ(lmtest::CountEvents(dir, "onboarding_tutorial_end"), 1) << "the warm folder's one tutorial end";
 
     ExpectPixels({
