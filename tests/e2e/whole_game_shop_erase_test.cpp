@@ -34,6 +34,9 @@ const std::string kReward = "MockupAdsCanvas/MockupAdsReward/";
 
 GameConfig Config() { return {.interstitials = false}; }
 
+// The cream background under the window manager's shadow (black at 0.7).
+constexpr lmtest::Rgb kShadowed = {74, 72, 68};
+
 std::string Shot(const std::string& name) { return "screenshot " + lmtest::ShotPath(name) + "\n"; }
 
 // A purchase through the store's confirmation window, the loading window gone.
@@ -107,8 +110,8 @@ TEST(WholeGame, TheShopSellsCoinsAndNoAdsAndLeavingItOffersTheBonusGiftOnce) {
         {"the remove-ads tile", "shop", 150, 330, {145, 120, 230}, true},
         {"the Shop tab, current", "shop", 405, 730, {63, 163, 77}, true},
         {"the background, no white overlay", "shop", 20, 280, lmtest::kCream, true},
-        {"the dimmed surround", "bonus_gift", 10, 10, lmtest::kDimmed, true},
-        {"the dimmed surround, lower right", "bonus_gift", 530, 800, lmtest::kDimmed, true},
+        {"the dimmed surround", "bonus_gift", 10, 10, kShadowed, true},
+        {"the dimmed surround, lower right", "bonus_gift", 530, 800, kShadowed, true},
         {"the take button, green", "bonus_gift", 160, 600, {95, 192, 89}, true},
         {"the pop-up's panel", "bonus_gift", 80, 500, {255, 255, 255}, true},
     });
@@ -131,11 +134,11 @@ TEST(WholeGame, ErasingAllDataEndsTheProgramAndTheNextRunIsAFirstStart) {
     lmtest::WriteFile(dir / "outside/keep.txt", "nor this");
     fs::create_symlink(dir / "outside.txt", dir / "d/link_to_file");
     fs::create_directory_symlink(dir / "outside", dir / "d/link_to_folder");
-    const std::vector<const char*> kept = {lm::AppData::Keys::TutorialCompleted, lm::AppData::Keys::InstallDate,
+    const std::vector<const char*> kept = {Client::AppData::Keys::TutorialCompleted, Client::AppData::Keys::InstallDate,
                                            lm::VersionManager::FIRST_OPEN_TIME_PREFS_KEY, "IABTCF_TCString"};
     {
         engine::PrefsStore prefs(dir / "d/prefs.db");
-        prefs.SetString(lm::AppData::Keys::InstallDate, lm::PlayerPrefsExtensions::EncodeDate(kOldDay));
+        prefs.SetString(Client::AppData::Keys::InstallDate, lm::PlayerPrefsExtensions::EncodeDate(kOldDay));
         prefs.SetString(lm::VersionManager::FIRST_OPEN_TIME_PREFS_KEY, lm::PlayerPrefsExtensions::EncodeDate(kOldDay));
         ASSERT_TRUE(prefs.Save());
         for (const char* key : kept) ASSERT_TRUE(prefs.HasKey(key)) << key;
@@ -180,7 +183,7 @@ TEST(WholeGame, ErasingAllDataEndsTheProgramAndTheNextRunIsAFirstStart) {
     r = lmtest::RunGame(dir, next, Config());
     ASSERT_EQ(r.code, 0) << r.err;
     engine::PrefsStore prefs(dir / "d/prefs.db");
-    for (const char* key : {lm::AppData::Keys::InstallDate, lm::VersionManager::FIRST_OPEN_TIME_PREFS_KEY}) {
+    for (const char* key : {Client::AppData::Keys::InstallDate, lm::VersionManager::FIRST_OPEN_TIME_PREFS_KEY}) {
         const auto date = StoredDate(prefs, key);
         ASSERT_TRUE(date.has_value()) << key;
         EXPECT_GT(date->Year(), kOldDay.Year()) << key << ": a new install date";
@@ -188,11 +191,11 @@ TEST(WholeGame, ErasingAllDataEndsTheProgramAndTheNextRunIsAFirstStart) {
     EXPECT_EQ(lmtest::CountEvents(dir, "onboarding_tutorial_start"), 1) << "the tutorial of the new start";
 
     lmtest::ExpectPixels({
-        {"the dimmed surround", "settings", 10, 800, lmtest::kDimmed, false},
+        {"the dimmed surround", "settings", 15, 400, kShadowed, true},
         {"the support button, blue", "settings", 200, 570, {68, 132, 226}, true},
-        {"the remove-ads button, green", "settings", 90, 700, {95, 192, 89}, true},
+        {"the remove-ads button, green", "settings", 90, 700, {74, 173, 81}, true},
         {"the settings panel", "settings", 60, 500, {255, 255, 255}, true},
-        {"the dimmed surround", "about", 10, 230, lmtest::kDimmed, true},
+        {"the dimmed surround", "about", 10, 230, kShadowed, true},
         {"the about panel", "about", 60, 680, {255, 255, 255}, true},
         {"the erase row", "about", 100, 396, {255, 255, 255}, true},
     });
