@@ -192,12 +192,12 @@ TEST(WholeGame, ALevelLeftAfterTwoWordsResumesWithItsStrokesCoinsAndClock) {
     lmtest::TempDir dir;
     ASSERT_NO_FATAL_FAILURE(lmtest::MakeWarmFolder(dir, Config()));
     const auto [two, rest] = Drags(Level(0), 2);
-    // Two words 3 s apart, a hint (10 coins), then 20 s that no find ends before the quit.
+    // Two words 3 s apart, a hint (10 coins), then 10 s without a change before the quit.
     const std::string leave = PlayFromTheMenu("Play", true) + "seconds 3\n" + two.substr(0, two.find("drag", 1)) +
                               "seconds 3\n" + two.substr(two.find("drag", 1)) +
                               "tap //UIGameScreen/Boosters/Hint\n"
                               "expect-text //UIGameScreen/TopBar/CoinsPanel/Row/Count 40\n"
-                              "seconds 20\n"
+                              "seconds 10\n"
                               "quit\n";
     auto r = lmtest::RunGame(dir, leave, Config());
     ASSERT_EQ(r.code, 0) << r.err;
@@ -207,7 +207,7 @@ TEST(WholeGame, ALevelLeftAfterTwoWordsResumesWithItsStrokesCoinsAndClock) {
     EXPECT_EQ(saved->InsertedWords[0].Word, "PENCIL");
     EXPECT_EQ(saved->InsertedWords[1].Word, "SOAP");
     EXPECT_GE(saved->Time, 5) << "the clock ran through both finds";
-    EXPECT_LT(saved->Time, 15) << "the clock is saved at the last change, not at the quit";
+    EXPECT_LT(saved->Time, 12) << "the clock is saved at the last change, not at the quit";
 
     const std::string dumpFile = dir / "resumed.json";
     const std::string resume = PlayFromTheMenu("Continue", false) + "expect-active " + kLines + "Stroke_PENCIL\n" +

@@ -11,6 +11,7 @@
 // //UITutorialScreen/Board); --words N stops after N words. A bad argument or
 // a file that is not a playable level prints a message and exits with 2.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
