@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,7 +29,6 @@ const std::string kHome = "//MainMenuWindow/TabBar/Pages/Home/";
 const std::string kCells = "//UIGameScreen/Board/Cells/";
 const std::string kLines = "//UIGameScreen/Board/Lines/";
 const std::string kProgress = "d/LocalContainer/Saves/p/p.dat";
-
 
 GameConfig Config() { return {.interstitials = false}; }
 
