@@ -62,4 +62,19 @@ TEST(BootScene, WithTheTutorialDoneTheMenuOpensAndPlayOpensTheFirstLevel) {
     ASSERT_EQ(r.code, 0) << r.err;
 }
 
+TEST(BootScene, TheSettingsHelpRowReplaysTheTutorialOverTheMenu) {
+    lmtest::TempDir dir;
+    const std::string help = kBooted +
+                             "wait-until //MainMenuWindow active 120\n"
+                             "seconds 1\n"
+                             "tap //MainMenuWindow/TabBar/Pages/Home/Settings\n"
+                             "wait-until //SettingsWindow/Panel/Help clickable 120\n"
+                             "tap //SettingsWindow/Panel/Help\n"
+                             "wait-until //UITutorialScreen active 120\n"
+                             "seconds 1\n"
+                             "expect-active //UITutorialScreen/Skip\n";
+    auto r = lmtest::RunHeadlessScript(dir, help, Options(dir, {{"tutor_on", 0}}));
+    ASSERT_EQ(r.code, 0) << r.err;
+}
+
 }  // namespace
