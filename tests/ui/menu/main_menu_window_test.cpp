@@ -25,6 +25,8 @@
 #include "engine/native/fake/FakeConnectivity.h"
 #include "game/AppData.h"
 #include "game/RemoteKey.h"
+#include "game/level/LevelCheck.h"
+#include "game/play/Game.h"
 #include "game/pet/PetView.h"
 #include "game/screen/UIGameScreen.h"
 #include "monetisation/store/StoreManager.h"
@@ -138,6 +140,24 @@ TEST_F(MainMenu, AShippedLevelOpensTheGameScreenAndClosesTheMenu) {
     EXPECT_EQ(Screens(), 1);
     EXPECT_FALSE(h->Windows().IsOpened<MainMenuWindow>());
     EXPECT_FALSE(menu->IsStarting());
+}
+
+TEST_F(MainMenu, ACachedLevelOpensFromTheDeviceWithoutTheHosts) {
+    auto level = lm::LevelCheck::FromText(lmtest::ReadFile(lmtest::SourceDir() +
+                                                           "/assets/StreamingAssets/levels/s/l_0.dat"),
+                                          "shipped");
+    ASSERT_TRUE(level);
+    level->Key = 777;
+    lmtest::WriteFile(Data().CachedLevelPath(200), level->ToJsonText());
+    Open(200);
+    H::Press(menu, (std::string(kHome) + "Play").c_str());
+    H::Settle();
+    Client::UIGameScreen* screen = nullptr;
+    for (lm::BaseWindow* w : h->Windows().Windows())
+        if (auto* s = dynamic_cast<Client::UIGameScreen*>(w)) screen = s;
+    ASSERT_NE(screen, nullptr) << "the hosts are unreachable: only the cached file can open the level";
+    EXPECT_EQ(screen->GetGame()->LevelId(), "777");
+    EXPECT_FALSE(h->Windows().IsOpened<MainMenuWindow>());
 }
 
 TEST_F(MainMenu, ADoubleTapStartsOneLevel) {
