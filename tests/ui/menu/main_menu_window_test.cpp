@@ -32,6 +32,7 @@
 #include "monetisation/store/StoreManager.h"
 #include "services/remoteconfig/RemoteConfigManager.h"
 #include "support/GameWindowsHarness.h"
+#include "support/RecordingStore.h"
 #include "support/FrameDriver.h"
 #include "support/TestEnv.h"
 #include "ui/animation/SpineAnimator.h"
@@ -43,6 +44,7 @@
 #include "ui/menu/MainMenuWindow.h"
 #include "ui/menu/MenuPetPrompt.h"
 #include "ui/popups/LevelLoaderWindow.h"
+#include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/tools/WhiteScreen.h"
@@ -124,6 +126,42 @@ TEST_F(MainMenu, ThePetPromptShowsOnlyToPlayersWithoutAds) {
     EXPECT_FALSE(Shown(menu, "Pet/Prompt"));
     EXPECT_TRUE(Shown(menu, "NoAds"));
 }
+
+struct BuyCase {
+    const char* name;
+    bool bought;
+};
+
+class MainMenuBuy : public MainMenu, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(MainMenuBuy, BuyingNoAdsHidesItsButtonAndFadesThePromptInAtOnce) {
+    auto store = std::make_shared<lmtest::RecordingStore>();
+    lm::StoreManager::Initialize(store);
+    // As after the boot: the prompt would wait 7 s.
+    menu = h->Windows().OpenWindow<MainMenuWindow>([](MainMenuWindow* m) { m->Initialize(7.0f); });
+    H::Settle();
+    H::Press(menu, (std::string(kHome) + "NoAds").c_str());
+    H::Settle();
+    ASSERT_EQ(store->purchases.size(), 1u);
+    EXPECT_EQ(store->purchases[0].product, MainMenuWindow::kRemoveAdsProduct);
+    EXPECT_EQ(store->purchases[0].placement, "main_menu");
+    EXPECT_TRUE(h->Windows().IsOpened<lm::LoadingWindow>());
+
+    store->noAds = GetParam().bought;
+    store->purchases[0].onBought(GetParam().bought);
+    EXPECT_FALSE(h->Windows().IsOpened<lm::LoadingWindow>());
+    EXPECT_EQ(Shown(menu, "NoAds"), !GetParam().bought);
+    EXPECT_EQ(Shown(menu, "Pet/Prompt"), GetParam().bought);
+    if (!GetParam().bought) return;
+    // The prompt's fade (0.4 s) starts at once.
+    auto* prompt = menu->GetObject().Find(std::string(kHome) + "Pet/Prompt")->GetComponent<engine::CanvasGroup>();
+    EXPECT_FLOAT_EQ(prompt->alpha(), 0.0f);
+    FrameDriver::RunFor(0.45);
+    EXPECT_FLOAT_EQ(prompt->alpha(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, MainMenuBuy, ::testing::Values(BuyCase{"bought", true}, BuyCase{"failed", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenu, TheSettingsButtonOpensTheSettingsOverTheMenu) {
     Open();
