@@ -10,20 +10,17 @@
 #include <filesystem>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/AppData.h"
 #include "game/ScriptablePaths.h"
 #include "game/level/LevelCheck.h"
 #include "support/LoopbackHttp.h"
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 #include "tools/RunCommand.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 using Keys = Client::AppData::Keys;
 
 constexpr int kHostLevel = 60;  // the first level that is not shipped
@@ -85,13 +82,10 @@ protected:
         ASSERT_EQ(r.exitCode, 0) << r.out;
     }
 
-    std::string Options() {
-        Json config;
-        config["ConsentSdk"] = {{"inConsentRegion", false}};
-        config["RemoteConfigValues"] = {{"values", {{"tutor_on", 0}}}};
-        config["Configs/ScriptablePaths"] = {{"_serverDefaultUrls", Json::array({http.Url("/")})}};
-        lmtest::WriteFile(dir / "config.json", config.dump());
-        return "--seed 1 --config " + dir / "config.json";
+    lmtest::GameConfig Config() {
+        return {.consentRegion = false,
+                .remote = {{"tutor_on", 0}},
+                .assets = {{"Configs/ScriptablePaths", {{"_serverDefaultUrls", nlohmann::json::array({http.Url("/")})}}}}};
     }
 
     lmtest::TempDir dir;
@@ -101,8 +95,7 @@ protected:
 };
 
 TEST_P(MenuDownload, PlayDownloadsBehindTheLoaderThenOpensTheLevelOrBringsTheMenuBack) {
-    std::string script = "wait-until //MainSceneLifetimeScope active 900\n"
-                         "wait-until //InitializeInstaller inactive 60\n"
+    std::string script = lmtest::BootedScript() +
                          "wait-until //MainMenuWindow active 120\n"
                          "seconds 1\n"
                          "expect-text //MainMenuWindow/TabBar/Pages/Home/Play/Description LEVEL 61\n"
@@ -121,7 +114,7 @@ TEST_P(MenuDownload, PlayDownloadsBehindTheLoaderThenOpensTheLevelOrBringsTheMen
                   "expect-inactive //UIGameScreen\n"
                   "expect-text //MainMenuWindow/TabBar/Pages/Home/Play/Description LEVEL 61\n";
     }
-    auto r = lmtest::RunHeadlessScript(dir, script, Options());
+    auto r = lmtest::RunGame(dir, script, Config());
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(levelRequests.load(), 1);
     EXPECT_EQ(Cached(dir), GetParam().levelServed ? 1 : 0);

@@ -14,6 +14,7 @@
 #include "data/DM.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/graphics/Text.h"
 #include "engine/core/Random.h"
 #include "engine/core/Object.h"
@@ -106,6 +107,19 @@ TEST_F(MainMenu, TheCaptionOffersToContinueOnlyWithASavedLevel) {
     lmtest::WriteFile(progress, "saved");
     menu->UpdateView();
     EXPECT_EQ(TextOf(menu, "Play/Caption"), resume);
+}
+
+TEST_F(MainMenu, TheCaptionStandsAboveTheLevelLineOnThePlayButton) {
+    Open();
+    engine::Object* play = menu->GetObject().Find(std::string(kHome) + "Play");
+    ASSERT_NE(play, nullptr);
+    auto* caption = play->Find("Caption")->GetComponent<engine::RectTransform>();
+    auto* line = play->Find("Description")->GetComponent<engine::RectTransform>();
+    EXPECT_GT(caption->anchoredPosition().y, 0.0f);
+    EXPECT_LT(line->anchoredPosition().y, 0.0f);
+    EXPECT_GE(caption->anchoredPosition().y - line->anchoredPosition().y,
+              (caption->rect().height + line->rect().height) / 2)
+        << "the two lines do not overlap";
 }
 
 TEST_F(MainMenu, TheLevelLineNamesTheNextLevel) {
