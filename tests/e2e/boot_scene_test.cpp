@@ -15,6 +15,8 @@ lmtest::GameConfig Outside(nlohmann::json remote = nlohmann::json::object()) {
 }
 
 const std::string kBooted = lmtest::BootedScript();
+// The boot, then the menu up (the tutorial done).
+const std::string kMenuUp = kBooted + "wait-until //MainMenuWindow active 120\nseconds 1\n";
 
 TEST(BootScene, AFirstStartGoesToTheTutorialAndTheNotificationAnswerIsSentOnce) {
     lmtest::TempDir dir;
@@ -32,9 +34,7 @@ TEST(BootScene, AFirstStartGoesToTheTutorialAndTheNotificationAnswerIsSentOnce) 
 
 TEST(BootScene, WithTheTutorialDoneTheMenuOpensAndPlayOpensTheFirstLevel) {
     lmtest::TempDir dir;
-    const std::string play = kBooted +
-                             "wait-until //MainMenuWindow active 120\n"
-                             "seconds 1\n"
+    const std::string play = kMenuUp +
                              "expect-text //MainMenuWindow/TabBar/Pages/Home/Play/Description LEVEL 1\n"
                              "tap //MainMenuWindow/TabBar/Pages/Home/Play\n"
                              "wait-until //UIGameScreen/Board/Cells/Cell_5_5 active 300\n"
@@ -45,9 +45,7 @@ TEST(BootScene, WithTheTutorialDoneTheMenuOpensAndPlayOpensTheFirstLevel) {
 
 TEST(BootScene, TheSettingsHelpRowReplaysTheTutorialOverTheMenu) {
     lmtest::TempDir dir;
-    const std::string help = kBooted +
-                             "wait-until //MainMenuWindow active 120\n"
-                             "seconds 1\n"
+    const std::string help = kMenuUp +
                              "tap //MainMenuWindow/TabBar/Pages/Home/Settings\n"
                              "wait-until //SettingsWindow/Panel/Help clickable 120\n"
                              "tap //SettingsWindow/Panel/Help\n"
