@@ -15,6 +15,8 @@ lmtest::GameConfig Outside(nlohmann::json remote = nlohmann::json::object()) {
 }
 
 const std::string kBooted = lmtest::BootedScript();
+// The boot, then the menu up (the tutorial done).
+const std::string kMenuUp = kBooted + "wait-until //MainMenuWindow active 120\nseconds 1\n";
 
 TEST(BootScene, AFirstStartGoesToTheTutorialAndTheNotificationAnswerIsSentOnce) {
     lmtest::TempDir dir;
@@ -32,14 +34,25 @@ TEST(BootScene, AFirstStartGoesToTheTutorialAndTheNotificationAnswerIsSentOnce) 
 
 TEST(BootScene, WithTheTutorialDoneTheMenuOpensAndPlayOpensTheFirstLevel) {
     lmtest::TempDir dir;
-    const std::string play = kBooted +
-                             "wait-until //MainMenuWindow active 120\n"
-                             "seconds 1\n"
+    const std::string play = kMenuUp +
                              "expect-text //MainMenuWindow/TabBar/Pages/Home/Play/Description LEVEL 1\n"
                              "tap //MainMenuWindow/TabBar/Pages/Home/Play\n"
                              "wait-until //UIGameScreen/Board/Cells/Cell_5_5 active 300\n"
                              "expect-text //Cells/Cell_5_5/Letter P\n";
     auto r = lmtest::RunGame(dir, play, Outside({{"tutor_on", 0}}));
+    ASSERT_EQ(r.code, 0) << r.err;
+}
+
+TEST(BootScene, TheSettingsHelpRowReplaysTheTutorialOverTheMenu) {
+    lmtest::TempDir dir;
+    const std::string help = kMenuUp +
+                             "tap //MainMenuWindow/TabBar/Pages/Home/Settings\n"
+                             "wait-until //SettingsWindow/Panel/Help clickable 120\n"
+                             "tap //SettingsWindow/Panel/Help\n"
+                             "wait-until //UITutorialScreen active 120\n"
+                             "seconds 1\n"
+                             "expect-active //UITutorialScreen/Skip\n";
+    auto r = lmtest::RunGame(dir, help, Outside({{"tutor_on", 0}}));
     ASSERT_EQ(r.code, 0) << r.err;
 }
 
