@@ -136,7 +136,7 @@ if [ -n "$menu" ]; then
   # The tutorial done and no consent form: the boot opens the main menu.
   printf '%s\n' '{"ConsentSdk":{"inConsentRegion":false},"RemoteConfigValues":{"values":{"tutor_on":0}}}' \
     >"$work/menu-config.json"
-  printf 'wait-until //MainMenuWindow/TabBar/Pages/Home/Play clickable 600\nquit\n' >"$work/menu-script.txt"
+  printf 'wait-until //MainMenuWindow/TabBar/Pages/Home/Play clickable 3600\nquit\n' >"$work/menu-script.txt"
   if ! "$program" --headless --seed 1 --data-dir "$work/warm" --config "$work/menu-config.json" \
       --script "$work/menu-script.txt" >"$work/warm.log" 2>&1; then
     echo "start-measure: the first run to the menu failed" >&2
