@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/DM.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/graphics/Text.h"
 #include "engine/core/Object.h"
 #include "engine/di/Scope.h"
@@ -88,6 +89,19 @@ TEST_F(MainMenu, TheCaptionOffersToContinueOnlyWithASavedLevel) {
     lmtest::WriteFile(progress, "saved");
     menu->UpdateView();
     EXPECT_EQ(TextOf(menu, "Play/Caption"), resume);
+}
+
+TEST_F(MainMenu, TheCaptionStandsAboveTheLevelLineOnThePlayButton) {
+    Open();
+    engine::Object* play = menu->GetObject().Find(std::string(kHome) + "Play");
+    ASSERT_NE(play, nullptr);
+    auto* caption = play->Find("Caption")->GetComponent<engine::RectTransform>();
+    auto* line = play->Find("Description")->GetComponent<engine::RectTransform>();
+    EXPECT_GT(caption->anchoredPosition().y, 0.0f);
+    EXPECT_LT(line->anchoredPosition().y, 0.0f);
+    EXPECT_GE(caption->anchoredPosition().y - line->anchoredPosition().y,
+              (caption->rect().height + line->rect().height) / 2)
+        << "the two lines do not overlap";
 }
 
 TEST_F(MainMenu, TheLevelLineNamesTheNextLevel) {
