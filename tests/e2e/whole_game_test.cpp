@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,16 +24,11 @@ namespace {
 using lmtest::GameConfig;
 using lmtest::ShellQuote;
 using Json = nlohmann::json;
-using Rgb = std::array<int, 3>;
 
 const std::string kHome = "//MainMenuWindow/TabBar/Pages/Home/";
 const std::string kCells = "//UIGameScreen/Board/Cells/";
 const std::string kLines = "//UIGameScreen/Board/Lines/";
 const std::string kProgress = "d/LocalContainer/Saves/p/p.dat";
-
-// The screens' cream background and the dimmed surround of a pop-up over it.
-constexpr Rgb kCream = {246, 239, 227};
-constexpr Rgb kDimmed = {110, 107, 102};
 
 GameConfig Config() { return {.interstitials = false}; }
 
@@ -75,31 +67,6 @@ std::vector<std::string> Onboarding(const lmtest::TempDir& dir) {
         if (r.value("op", "") == "event" && name.rfind("onboarding_tutorial", 0) == 0) names.push_back(name);
     }
     return names;
-}
-
-// A pixel of a screenshot, near a colour or far from it.
-struct Pixel {
-    const char* what;
-    std::string shot;
-    int x, y;
-    Rgb colour;
-    bool near;  // within kNear of the colour; else further than kFar from it
-};
-constexpr int kNear = 12;
-constexpr int kFar = 40;
-
-void ExpectPixels(const std::vector<Pixel>& pixels) {
-    for (const Pixel& p : pixels) {
-        const Rgb got = lmtest::PngPixel(lmtest::ShotPath(p.shot), p.x, p.y);
-        ASSERT_NE(got[0], -1) << p.shot << " cannot be read";
-        int distance = 0;
-        for (int c = 0; c < 3; ++c) distance = std::max(distance, std::abs(got[c] - p.colour[c]));
-        if (p.near)
-            EXPECT_LE(distance, kNear) << p.shot << " " << p.what << " at " << p.x << "," << p.y << ": " << got[0]
-                                       << " " << got[1] << " " << got[2];
-        else
-            EXPECT_GT(distance, kFar) << p.shot << " " << p.what << " at " << p.x << "," << p.y;
-    }
 }
 
 // The found look of each word in the words panel, from a dump: true when its
@@ -164,15 +131,15 @@ TEST(WholeGame, AFirstRunPlaysTheTutorialAndAsksForConsentOnlyAtItsEndThenOpensL
     }
     EXPECT_TRUE(lmtest::OpenedLinks(dir).empty());
 
-    ExpectPixels({
+    lmtest::ExpectPixels({
         {"the skip button", "tutorial", 430, 40, {68, 132, 226}, true},
-        {"the background, no white overlay", "tutorial", 20, 900, kCream, true},
+        {"the background, no white overlay", "tutorial", 20, 900, lmtest::kCream, true},
         {"the first dot, on", "tutorial", 224, 214, {242, 153, 74}, true},
-        {"the form's dimmed surround", "consent_form", 10, 10, kDimmed, true},
-        {"the dimmed surround, lower right", "consent_form", 530, 500, kDimmed, true},
+        {"the form's dimmed surround", "consent_form", 10, 10, lmtest::kDimmed, true},
+        {"the dimmed surround, lower right", "consent_form", 530, 500, lmtest::kDimmed, true},
         {"accept all", "consent_form", 270, 730, {35, 120, 231}, true},
         {"the form's panel", "consent_form", 270, 60, {255, 255, 255}, true},
-        {"the background, no form or shadow left", "tutorial_end", 10, 10, kCream, true},
+        {"the background, no form or shadow left", "tutorial_end", 10, 10, lmtest::kCream, true},
         {"the continue button, green", "tutorial_end", 160, 681, {95, 192, 89}, true},
     });
 }
@@ -204,16 +171,16 @@ TEST(WholeGame, AWarmStartPlaysLevelZeroFromTheMenuToTheLevelEndAndContinuesInto
     EXPECT_EQ(starts() - startsBefore, 2) << "level 0 once (for two taps), then level 1";
     EXPECT_EQ(lmtest::CountEvents(dir, "onboarding_tutorial_end"), 1) << "the warm folder's one tutorial end";
 
-    ExpectPixels({
-        {"the play button, green", "menu", 150, 740, {95, 192, 89}, true},
-        {"the background, no white overlay", "menu", 100, 400, kCream, true},
+    lmtest::ExpectPixels({
+        {"the play button, green", "menu", 150, 575, {95, 192, 89}, true},
+        {"the background, no white overlay", "menu", 100, 400, lmtest::kCream, true},
         {"the coins panel", "menu", 400, 60, {85, 80, 92}, true},
-        {"PENCIL's stroke between L and I", "level_mid_play", 120, 505, kCream, false},
-        {"SOAP's stroke between O and A", "level_mid_play", 452, 395, kCream, false},
-        {"the background by the board", "level_mid_play", 10, 240, kCream, true},
+        {"PENCIL's stroke between L and I", "level_mid_play", 120, 505, lmtest::kCream, false},
+        {"SOAP's stroke between O and A", "level_mid_play", 452, 395, lmtest::kCream, false},
+        {"the background by the board", "level_mid_play", 10, 240, lmtest::kCream, true},
         {"the gift bar's first step", "level_end", 150, 315, {108, 203, 95}, true},
         {"the continue button, green", "level_end", 160, 650, {95, 192, 89}, true},
-        {"the background, no white overlay", "level_end", 10, 10, kCream, true},
+        {"the background, no white overlay", "level_end", 10, 10, lmtest::kCream, true},
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -107,6 +108,22 @@ std::string LevelScript(const std::string& args) {
 std::string ShotPath(const std::string& name) {
     std::filesystem::create_directories(LM_E2E_SHOTS_DIR);
     return std::string(LM_E2E_SHOTS_DIR) + "/" + name + ".png";
+}
+
+void ExpectPixels(const std::vector<Pixel>& pixels) {
+    constexpr int kNear = 12;
+    constexpr int kFar = 40;
+    for (const Pixel& p : pixels) {
+        const Rgb got = PngPixel(ShotPath(p.shot), p.x, p.y);
+        ASSERT_NE(got[0], -1) << p.shot << " cannot be read";
+        int distance = 0;
+        for (int c = 0; c < 3; ++c) distance = std::max(distance, std::abs(got[c] - p.colour[c]));
+        if (p.near)
+            EXPECT_LE(distance, kNear) << p.shot << " " << p.what << " at " << p.x << "," << p.y << ": " << got[0]
+                                       << " " << got[1] << " " << got[2];
+        else
+            EXPECT_GT(distance, kFar) << p.shot << " " << p.what << " at " << p.x << "," << p.y;
+    }
 }
 
 }  // namespace lmtest

@@ -5,6 +5,7 @@
 // is handed (<dir>/links.txt) so no browser starts, and the readers of what
 // the stand-ins wrote under <dir>/d/logs/.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,21 @@ std::string LevelScript(const std::string& args);
 
 // A screenshot's path in the build folder's e2e-shots/ (created): <name>.png.
 std::string ShotPath(const std::string& name);
+
+using Rgb = std::array<int, 3>;
+// The screens' cream background and the dimmed surround of a pop-up over it.
+constexpr Rgb kCream = {246, 239, 227};
+constexpr Rgb kDimmed = {110, 107, 102};
+
+// A pixel of a screenshot in e2e-shots/, near a colour or far from it.
+struct Pixel {
+    const char* what;
+    std::string shot;
+    int x, y;
+    Rgb colour;
+    bool near;  // within 12 of the colour in every channel; else further than 40 in one
+};
+// Checks each pixel; a failure names the shot, the pixel and what it holds.
+void ExpectPixels(const std::vector<Pixel>& pixels);
 
 }  // namespace lmtest

@@ -104,6 +104,26 @@ TEST_F(MainMenu, TheCaptionStandsAboveTheLevelLineOnThePlayButton) {
         << "the two lines do not overlap";
 }
 
+// The banner's room: the tab bar and the play button rise by its height
+// together, so the bar never covers the button, and drop back when it goes.
+TEST_F(MainMenu, ThePlayButtonRisesWithTheTabBarWhileTheBannerShows) {
+    h->Ads().bannerHeight = 300;
+    Open();
+    auto y = [&](const std::string& path) {
+        return menu->GetObject().Find(path)->GetComponent<engine::RectTransform>()->anchoredPosition().y;
+    };
+    const float playAt = y(std::string(kHome) + "Play");
+    const float barAt = y("TabBar/Bar");
+    h->Ads().bannerHeight = 0;
+    h->Ads().bannerEnableChange.Invoke(false);
+    EXPECT_FLOAT_EQ(playAt - y(std::string(kHome) + "Play"), 300.0f);
+    EXPECT_FLOAT_EQ(barAt - y("TabBar/Bar"), 300.0f);
+    h->Ads().bannerHeight = 300;
+    h->Ads().bannerEnableChange.Invoke(true);
+    EXPECT_FLOAT_EQ(y(std::string(kHome) + "Play"), playAt);
+    EXPECT_FLOAT_EQ(y("TabBar/Bar"), barAt);
+}
+
 TEST_F(MainMenu, TheLevelLineNamesTheNextLevel) {
     const std::string line =
         lm::Rule::ToUpper(lm::LocalizationManager::TranslateKey(MainMenuWindow::_keyStartDescr));
