@@ -121,7 +121,7 @@ void BM_IdleMenu(benchmark::State& state) {
     // before it, outside the measured time.
     std::vector<Pixel> shown = Picture(*renderer);
     double cpu = 0;
-    int drawn = 0, changed = 0, wasted = 0;
+    int changed = 0, wasted = 0;
     std::uint64_t framesDrawn = 0;
     for (auto _ : state) {
         const std::uint64_t drawnBefore = renderer->FramesDrawn();
@@ -131,7 +131,6 @@ void BM_IdleMenu(benchmark::State& state) {
             const bool drew = renderer->RenderIfChanged();
             cpu += ThreadCpuSeconds() - t0;
             if (!drew) continue;
-            ++drawn;
             std::vector<Pixel> now = Picture(*renderer);
             if (now == shown) {
                 ++wasted;
