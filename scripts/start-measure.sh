@@ -158,7 +158,7 @@ fresh_menu_data() {
 }
 
 ours=(env SDL_AUDIODRIVER=dummy "$program" --data-dir "$data" "${args[@]}")
-names=("lettermaze ${menu:+--menu }${args[*]}")
+if [ -n "$menu" ]; then names=("lettermaze --menu ${args[*]:2}"); else names=("lettermaze ${args[*]}"); fi
 if [ -n "$other" ]; then names+=("$other"); fi
 : >"$work/results"
 for i in $(seq "$runs"); do
