@@ -4,10 +4,16 @@
 # medians of: exec to a visible window, memory 2 s after the start (resident
 # and anonymous), and the CPU it spends while idle over the next 5 s.
 #
-#   scripts/start-measure.sh [-n RUNS] [--program PATH] [--other "COMMAND"] [-- PROGRAM ARGS]
+#   scripts/start-measure.sh [-n RUNS] [--program PATH] [--other "COMMAND"] [--menu] [-- PROGRAM ARGS]
 #
 # The program's arguments default to "--scene Demo"; --other "" measures the
-# program alone. Installs xvfb, xdotool and sgt-puzzles when missing.
+# program alone. --menu measures the game's main menu instead: every start
+# gets a fresh copy of a data folder warmed by a headless first run (no
+# tutorial, outside the consent region, up to a clickable play button), with
+# the bonus gift taken ten minutes before, so its button counts down; the
+# arguments after -- are added. The menu takes about 4 s of its boot to open,
+# so there memory is read 5 s after the start. Installs xvfb, xdotool,
+# sgt-puzzles and sqlite3 when missing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
@@ -16,6 +22,7 @@ runs=5
 program="$root/build/release/lettermaze"
 other="/usr/games/sgt-net"
 args=(--scene Demo)
+menu=""
 settle=2   # seconds from the start to the memory reading
 idle=5     # seconds of idle CPU measured after it
 while [ $# -gt 0 ]; do
@@ -23,8 +30,9 @@ while [ $# -gt 0 ]; do
     -n) runs="$2"; shift 2 ;;
     --program) program="$2"; shift 2 ;;
     --other) other="$2"; shift 2 ;;
+    --menu) menu=1; shift ;;
     --) shift; args=("$@"); break ;;
-    -h|--help) sed -n '2,10p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "start-measure: unknown argument '$1'" >&2; exit 2 ;;
   esac
 done
@@ -34,7 +42,7 @@ if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 # The measuring tools, installed as the build's packages are.
-"$here/setup.sh" xvfb xdotool sgt-puzzles
+"$here/setup.sh" xvfb xdotool sgt-puzzles sqlite3
 
 if [ ! -x "$program" ]; then
   echo "== building $program"
@@ -124,13 +132,39 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) { print "-"; exit } 
 
 data="$work/lettermaze-data"
 mkdir -p "$data"
+if [ -n "$menu" ]; then
+  # The tutorial done and no consent form: the boot opens the main menu.
+  printf '%s\n' '{"ConsentSdk":{"inConsentRegion":false},"RemoteConfigValues":{"values":{"tutor_on":0}}}' \
+    >"$work/menu-config.json"
+  printf 'wait-until //MainMenuWindow/TabBar/Pages/Home/Play clickable 3600\nquit\n' >"$work/menu-script.txt"
+  if ! "$program" --headless --seed 1 --data-dir "$work/warm" --config "$work/menu-config.json" \
+      --script "$work/menu-script.txt" >"$work/warm.log" 2>&1; then
+    echo "start-measure: the first run to the menu failed" >&2
+    cat "$work/warm.log" >&2
+    exit 1
+  fi
+  if [ "${args[*]}" = "--scene Demo" ]; then args=(); fi
+  settle=5
+  args=(--config "$work/menu-config.json" "${args[@]}")
+fi
+
+# A fresh copy of the warm folder whose last bonus gift was taken ten minutes
+# ago: the game's stored date, ticks since 0001-01-01 UTC marked as local time.
+fresh_menu_data() {
+  rm -rf "$data"
+  cp -a "$work/warm" "$data"
+  local ticks=$(( $(now_ns) / 100 + 621355968000000000 - 600 * 10000000 ))
+  sqlite3 "$data/prefs.db" "INSERT OR REPLACE INTO prefs (key, kind, sval) VALUES ('last_watch_date_key', 2, '$(( ticks | (1 << 63) ))');"
+}
+
 ours=(env SDL_AUDIODRIVER=dummy "$program" --data-dir "$data" "${args[@]}")
-names=("lettermaze ${args[*]}")
+if [ -n "$menu" ]; then names=("lettermaze --menu ${args[*]:2}"); else names=("lettermaze ${args[*]}"); fi
 if [ -n "$other" ]; then names+=("$other"); fi
 : >"$work/results"
 for i in $(seq "$runs"); do
   for k in "${!names[@]}"; do
     if [ "$k" -eq 0 ]; then
+      if [ -n "$menu" ]; then fresh_menu_data; fi
       line=$(measure "${ours[@]}")
     else
       read -r -a cmd <<<"$other"

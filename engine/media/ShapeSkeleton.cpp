@@ -179,6 +179,20 @@ void ShapeSkeleton::Apply() {
 }
 
 void ShapeSkeleton::Compose(const std::vector<const Frame*>& frames) {
+    // The pose follows from the frames shown, the skin and where the bones
+    // are: while none of them moves, it stays as it is.
+    std::vector<float> bones;
+    bones.reserve(_bones.size() * 2);
+    for (const Bone& bone : _bones) {
+        bones.push_back(bone.x);
+        bones.push_back(bone.y);
+    }
+    if (_composed && frames == _composedFrames && _skin == _composedSkin && bones == _composedBones) return;
+    _composed = true;
+    _composedFrames = frames;
+    _composedSkin = _skin;
+    _composedBones = std::move(bones);
+
     std::vector<DrawnShape> pose;
     auto put = [&](const DrawnShape& s) {
         if (!s.skin.empty() && s.skin != _skin) return;

@@ -28,6 +28,7 @@
 // move bones by that much while the frame shows, on top of their own
 // position. Listing a part with a width of 0 hides it.
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ struct DrawnShape {
     float x = 0, y = 0, w = 0, h = 0, rotation = 0;
     std::uint32_t rgba = 0xffffffffu;
     std::string skin;
-    bool operator==(const DrawnShape&) const = default;
+    auto operator<=>(const DrawnShape&) const = default;
 };
 
 class ShapeSkeleton : public SkeletonAnimationBase {
@@ -84,6 +85,11 @@ private:
     std::vector<Clip> _clips;
     std::vector<DrawnShape> _pose;
     std::uint64_t _poseVersion = 0;
+    // What the pose was last composed from.
+    bool _composed = false;
+    std::vector<const Frame*> _composedFrames;
+    std::string _composedSkin;
+    std::vector<float> _composedBones;
 };
 
 }  // namespace engine::media

@@ -1,7 +1,10 @@
 #include "engine/render/Offscreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+
+#include "engine/render/SpriteShape.h"
 
 namespace engine::render {
 namespace {
@@ -23,6 +26,31 @@ void Unpremultiply(SDL_Surface* s) {
 }
 
 }  // namespace
+
+PixelMesh PlaceInPixels(const Mesh& mesh, Vec2 scale, Vec2 offset) {
+    PixelMesh out;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    out.vertices.resize(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vec2 p{offset.x + scale.x * mesh.vertices[i].pos.x, offset.y - scale.y * mesh.vertices[i].pos.y};
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        out.vertices[i] = {{p.x, p.y}, ToSdlColor(mesh.vertices[i].color), {0, 0}};
+    }
+    if (out.vertices.empty()) return out;
+    SDL_Rect& b = out.bounds;
+    b.x = static_cast<int>(std::floor(minX));
+    b.y = static_cast<int>(std::floor(minY));
+    b.w = std::max(1, static_cast<int>(std::ceil(maxX)) - b.x);
+    b.h = std::max(1, static_cast<int>(std::ceil(maxY)) - b.y);
+    for (SDL_Vertex& v : out.vertices) {
+        v.position.x -= static_cast<float>(b.x);
+        v.position.y -= static_cast<float>(b.y);
+    }
+    return out;
+}
 
 SDL_Surface* DrawOffscreen(int w, int h, SDL_Surface* texture, const SDL_Vertex* vertices, int vertexCount,
                            const int* indices, int indexCount) {

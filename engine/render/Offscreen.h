@@ -6,7 +6,21 @@
 
 #include <SDL.h>
 
+#include <vector>
+
+#include "engine/canvas/Geometry.h"
+#include "engine/render/ShapeMesh.h"
+
 namespace engine::render {
+
+// A mesh placed in pixels, x right and y down: each vertex at
+// offset + (scale.x * x, -scale.y * y), then moved so that the whole pixels
+// around them all (bounds) start at 0, 0.
+struct PixelMesh {
+    std::vector<SDL_Vertex> vertices;
+    SDL_Rect bounds{};
+};
+PixelMesh PlaceInPixels(const Mesh& mesh, Vec2 scale, Vec2 offset);
 
 // A w x h ARGB8888 surface (the caller frees it) with the triangles drawn,
 // blended, optionally textured with `texture`'s pixels; nullptr on failure.

@@ -27,6 +27,7 @@
 #include "engine/render/GlyphCache.h"
 #include "engine/render/ShapeCache.h"
 #include "engine/render/ShapeMesh.h"
+#include "engine/render/PoseCache.h"
 #include "engine/render/SkeletonMesh.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteShape.h"
@@ -108,6 +109,7 @@ struct Renderer::Impl {
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<GlyphCache> glyphs;
     std::unique_ptr<ShapeCache> shapes;
+    std::unique_ptr<PoseCache> poses;
     std::unique_ptr<TintCache> tints;  // software targets only
     // Raw images' pictures by name (a null texture: no such picture).
     struct NoInfo {};
@@ -136,6 +138,7 @@ struct Renderer::Impl {
     void ReleaseCaches() {
         glyphs.reset();
         shapes.reset();
+        poses.reset();
         tints.reset();
         pictures.reset();
         lists[0].Clear();
@@ -147,6 +150,7 @@ struct Renderer::Impl {
     void EmptyCaches() {
         if (glyphs) glyphs->Clear();
         if (shapes) shapes->Clear();
+        if (poses) poses->Clear();
         if (tints) tints->Clear();
         if (pictures) pictures->Clear();
         invalid = true;
@@ -155,6 +159,7 @@ struct Renderer::Impl {
     void MakeCaches() {
         glyphs = std::make_unique<GlyphCache>(sdl);
         shapes = std::make_unique<ShapeCache>(sdl);
+        poses = std::make_unique<PoseCache>(sdl);
         if (software) tints = std::make_unique<TintCache>(sdl);
         pictures = std::make_unique<TextureLru<std::string, NoInfo>>(kPictures, kPictureBytes);
     }
@@ -427,6 +432,24 @@ struct Renderer::Impl {
         return true;
     }
 
+    // A skeleton's pose from the pose cache, on an unrotated placement in an
+    // opaque colour: its texture copied to whole pixels. False when it is to
+    // be drawn as a mesh.
+    bool AddCachedPose(DrawList& out, const CanvasDrawItem& item, const std::vector<media::DrawnShape>& pose,
+                       float ppu, const SDL_Rect* clip) {
+        const Affine2D& m = item.localToWorld;
+        if (!AxisAligned(m) || item.color.a < 1.0f) return false;
+        const Vec2 origin = Display::WorldToScreen(m.Apply({0, 0}));
+        if (!(std::fabs(origin.x) < 1e7f && std::fabs(origin.y) < 1e7f)) return false;
+        const float px = std::floor(origin.x), py = std::floor(origin.y);
+        const PoseTexture* t = poses->Get(pose, media::SkeletonGraphic::kUnitsPerSkeletonUnit, {m.a, m.d}, ppu,
+                                          {origin.x - px, origin.y - py}, item.color);
+        if (!t) return false;
+        AddCopy(out, t->texture, t->id, {0, 0, t->width, t->height},
+                {static_cast<int>(px) + t->left, static_cast<int>(py) + t->top}, {255, 255, 255, 255}, clip);
+        return true;
+    }
+
     void AddImage(DrawList& out, const CanvasDrawItem& item, Image& img, float ppu, const ColorFn& color,
                   const SDL_Rect* clip) {
         Rect rect = item.rect;
@@ -497,7 +520,8 @@ struct Renderer::Impl {
             AddRaw(out, item, *raw, ppu, color, clip);
         } else if (auto* sk = dynamic_cast<media::SkeletonGraphic*>(item.graphic)) {
             // Only a drawn skeleton has a pose to show; others draw nothing.
-            if (auto* drawn = dynamic_cast<const media::ShapeSkeleton*>(sk->Skeleton()))
+            if (auto* drawn = dynamic_cast<const media::ShapeSkeleton*>(sk->Skeleton());
+                drawn && !(!ge && AddCachedPose(out, item, drawn->Pose(), ppu, clip)))
                 AddMesh(out, PoseMesh(drawn->Pose(), media::SkeletonGraphic::kUnitsPerSkeletonUnit, color, ppu),
                         item.localToWorld, nullptr, 0, clip);
         } else if (!ge && AxisAligned(item.localToWorld)) {
@@ -592,6 +616,7 @@ struct Renderer::Impl {
         haveLast = true;
         glyphs->EndFrame();
         shapes->EndFrame();
+        poses->EndFrame();
         if (tints) tints->EndFrame();
         pictures->EndFrame();
         Canvas::MarkAllDrawn();

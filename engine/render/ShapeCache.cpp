@@ -73,28 +73,16 @@ const ShapeTexture* ShapeCache::Get(const SpriteDef& def, Vec2 size, Vec2 scale,
                    [](Vec2) { return Color::White(); });
     ShapeTexture t;
     if (m.empty()) return &_entries.Insert(key, nullptr, 0, t).info;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    std::vector<SDL_Vertex> verts(m.vertices.size());
-    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
-        const Vec2 p{offset.x + scale.x * m.vertices[i].pos.x, offset.y - scale.y * m.vertices[i].pos.y};
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-        verts[i] = {{p.x, p.y}, ToSdlColor(m.vertices[i].color), {0, 0}};
-    }
-    t.left = static_cast<int>(std::floor(minX));
-    t.top = static_cast<int>(std::floor(minY));
-    t.width = std::max(1, static_cast<int>(std::ceil(maxX)) - t.left);
-    t.height = std::max(1, static_cast<int>(std::ceil(maxY)) - t.top);
+    const PixelMesh pixels = PlaceInPixels(m, scale, offset);
+    t.left = pixels.bounds.x;
+    t.top = pixels.bounds.y;
+    t.width = pixels.bounds.w;
+    t.height = pixels.bounds.h;
     if (t.width > kMaxSide || t.height > kMaxSide) return nullptr;
-    for (SDL_Vertex& v : verts) {
-        v.position.x -= static_cast<float>(t.left);
-        v.position.y -= static_cast<float>(t.top);
-    }
 
-    SDL_Surface* surface = DrawOffscreen(t.width, t.height, nullptr, verts.data(), static_cast<int>(verts.size()),
-                                         m.indices.data(), static_cast<int>(m.indices.size()));
+    SDL_Surface* surface = DrawOffscreen(t.width, t.height, nullptr, pixels.vertices.data(),
+                                         static_cast<int>(pixels.vertices.size()), m.indices.data(),
+                                         static_cast<int>(m.indices.size()));
     if (surface) FindCore(surface, t);
     SDL_Texture* texture = surface ? TextureLedger::CreateFromSurface(_renderer, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);

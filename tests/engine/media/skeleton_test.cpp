@@ -193,6 +193,8 @@ TEST(ShapeSkeletonTest, PosesFollowFramesTracksSkinsAndBones) {
     EXPECT_TRUE(sk->SetSkin("ball"));
     EXPECT_FALSE(sk->SetSkin("spots"));
     EXPECT_EQ(sk->Skin(), "ball");
+    sk->Apply();
+    EXPECT_NE(Part(*sk, "ball"), nullptr) << "the skin shows at the next pose, on the same frames";
     sk->ClearTracks();
     sk->SetToSetupPose();
     EXPECT_EQ(sk->FindBone("head")->y, 40);

@@ -1,11 +1,14 @@
 // Drawn skeletons: the triangles of a pose (areas, rotation, scale, colours)
 // and a skeleton graphic rendered headless, checked at points well inside its
-// shapes, with a redraw only when the pose changes.
+// shapes, with a redraw only when the pose changes; an upright pose drawn
+// once into a texture looks as its triangles drawn straight, and a looping
+// animation makes no new texture after its first round.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UIFactory.h"
@@ -14,6 +17,7 @@
 #include "engine/media/SkeletonGraphic.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkeletonMesh.h"
+#include "engine/render/TextureLedger.h"
 #include "support/FrameDriver.h"
 #include "support/TestEnv.h"
 
@@ -142,6 +146,104 @@ TEST(SkeletonRender, TheGraphicDrawsItsPoseAndRedrawsWhenItChanges) {
     lmtest::FrameDriver::Step();
     EXPECT_TRUE(renderer->RenderIfChanged());
     EXPECT_TRUE(Near(renderer->PixelAt(270, 380), 0, 0, 0));
+    engine::App::Shutdown();
+}
+
+// Overlapping shapes, some see-through, and a ball that shows in the second
+// half of each second of the looping "bounce".
+constexpr const char* kLoopingSkeleton = R"({
+  "scale": 0.01,
+  "setup": [{"part": "body", "kind": "ellipse", "w": 300, "h": 180, "color": "#d9a066"},
+            {"part": "patch", "kind": "rect", "x": 60, "y": 30, "w": 140, "h": 90, "rotation": 25, "color": "#40c04080"},
+            {"part": "eye", "kind": "circle", "x": -60, "y": 40, "w": 50, "h": 50, "color": "#20202099"},
+            {"part": "ball", "kind": "circle", "x": 260, "w": 0}],
+  "animations": [{"name": "bounce", "duration": 1, "frames": [
+    {"time": 0},
+    {"time": 0.5, "shapes": [{"part": "ball", "kind": "circle", "x": 260, "w": 80, "color": "#0000ff"}]}]}]
+})";
+
+std::vector<Pixel> Picture(const Renderer& r) {
+    std::vector<Pixel> p;
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) p.push_back(r.PixelAt(x, y));
+    return p;
+}
+
+TEST(SkeletonRender, AnUprightPoseDrawnOnceLooksAsItsTrianglesDrawnStraight) {
+    auto renderer = Renderer::CreateHeadless(540, 960);
+    ASSERT_NE(renderer, nullptr);
+    Renderer::InstallServices();
+    renderer->SetClearColor({0.9f, 0.9f, 1, 1});
+    auto data = engine::ParseJson(kLoopingSkeleton);
+    std::shared_ptr<ShapeSkeleton> skeleton = ShapeSkeleton::FromJson(*data, "test");
+    engine::Canvas* canvas = engine::UIFactory::CreateRootCanvas("Canvas");
+    engine::RectTransform* rt = engine::UIFactory::CreateObject("Pet", canvas->rectTransform());
+    rt->SetSizeDelta({600, 300});
+    rt->SetAnchoredPosition({10.3f, -20.7f});  // the origin inside a pixel, not on its corner
+    auto* graphic = rt->GetObject().AddComponent<SkeletonGraphic>(skeleton);
+    // A shade short of opaque: drawn as triangles, in the same vertex colours.
+    graphic->SetColor({1, 1, 1, 0.999f});
+    lmtest::FrameDriver::Step();
+    const std::int64_t before = engine::render::TextureLedger::LiveBytes();
+    renderer->RenderFrame();
+    EXPECT_EQ(engine::render::TextureLedger::LiveBytes(), before);
+    const std::vector<Pixel> straight = Picture(*renderer);
+
+    graphic->SetColor(Color::White());
+    lmtest::FrameDriver::Step();
+    renderer->RenderFrame();
+    EXPECT_GT(engine::render::TextureLedger::LiveBytes(), before) << "the opaque pose is drawn into a texture";
+    const std::vector<Pixel> upright = Picture(*renderer);
+    ASSERT_EQ(upright.size(), straight.size());
+    int coloured = 0, differ = 0;
+    for (std::size_t i = 0; i < upright.size(); ++i) {
+        const Pixel a = upright[i], b = straight[i];
+        coloured += !(a == Pixel{230, 230, 255, 255});
+        // Rounding where see-through edges meet the background.
+        if (std::abs(a.r - b.r) > 4 || std::abs(a.g - b.g) > 4 || std::abs(a.b - b.b) > 4) ++differ;
+    }
+    EXPECT_GT(coloured, 10000) << "the pose is on the picture";
+    EXPECT_EQ(differ, 0);
+    engine::App::Shutdown();
+}
+
+TEST(SkeletonRender, ALoopingAnimationDrawsEachKeyFrameOnce) {
+    auto renderer = Renderer::CreateHeadless(540, 960);
+    ASSERT_NE(renderer, nullptr);
+    Renderer::InstallServices();
+    renderer->SetClearColor({0, 0, 0, 1});
+    auto data = engine::ParseJson(kLoopingSkeleton);
+    std::shared_ptr<ShapeSkeleton> skeleton = ShapeSkeleton::FromJson(*data, "test");
+    engine::Canvas* canvas = engine::UIFactory::CreateRootCanvas("Canvas");
+    engine::RectTransform* rt = engine::UIFactory::CreateObject("Pet", canvas->rectTransform());
+    rt->SetSizeDelta({600, 300});
+    rt->GetObject().AddComponent<SkeletonGraphic>(skeleton);
+    skeleton->SetAnimation(0, "bounce", true);
+    lmtest::FrameDriver::Step();
+    const std::int64_t start = engine::render::TextureLedger::LiveBytes();
+    renderer->RenderFrame();
+
+    // The ball's centre: 260 canvas units right of the origin, 130 pixels.
+    const auto ball = [&] { return renderer->PixelAt(270 + 130, 480); };
+    std::int64_t afterFirstRound = -1;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        lmtest::FrameDriver::RunFor(0.25);
+        renderer->RenderIfChanged();
+        EXPECT_TRUE(Near(ball(), 0, 0, 0)) << "no ball in the first half";
+        lmtest::FrameDriver::RunFor(0.5);
+        renderer->RenderIfChanged();
+        EXPECT_TRUE(Near(ball(), 0, 0, 255)) << "the ball in the second half";
+        EXPECT_TRUE(Near(renderer->PixelAt(270, 480 + 30), 0xd9, 0xa0, 0x66)) << "the body";
+        lmtest::FrameDriver::RunFor(0.25);
+        renderer->RenderIfChanged();
+        if (round == 0) {
+            afterFirstRound = engine::render::TextureLedger::LiveBytes();
+            EXPECT_GT(afterFirstRound, start) << "both key frames drawn into textures";
+        } else {
+            EXPECT_EQ(engine::render::TextureLedger::LiveBytes(), afterFirstRound) << "no new texture";
+        }
+    }
     engine::App::Shutdown();
 }
 
