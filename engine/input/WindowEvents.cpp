@@ -1,10 +1,8 @@
 #include "engine/input/WindowEvents.h"
 
 #include <SDL_syswm.h>
-#include <poll.h>
-#include <time.h>
 
-#include "engine/core/FramePacer.h"
+#include "engine/core/FrameWait.h"
 
 namespace engine::input {
 namespace {
@@ -51,26 +49,20 @@ bool WindowEvents::Poll(SDL_Event& e) {
 }
 
 void WindowEvents::WaitUntil(TimePoint at) {
-    if (_fd < 0) {
-        FramePacer::SleepUntil(at);
-        return;
-    }
     for (int woken = 0;;) {
-        const TimePoint now = Clock::now();
-        if (now >= at) return;
-        pollfd p{_fd, POLLIN, 0};
-        const timespec left = FramePacer::ToTimespec(at - now);
-        const int n = ppoll(&p, 1, &left, nullptr);
-        if (n == 0) return;
+        // Readable again at once: what is there is not for SDL; the rest of
+        // the wait leaves the connection out.
+        const int fd = woken > 2 ? -1 : _fd;
+        switch (FrameWait::Until(at, fd)) {
+            case FrameWait::Woken::Time: return;
+            case FrameWait::Woken::Watched: continue;
+            case FrameWait::Woken::Window: ++woken; break;
+            case FrameWait::Woken::Signal: break;
+        }
         // Data or a signal (SDL turns a termination signal into a quit event
         // when it reads): into SDL's queue now, for the next frame.
         _arrived = true;
         Read();
-        // Readable again at once: what is there is not for SDL; sleep it out.
-        if (n > 0 && ++woken > 2) {
-            FramePacer::SleepUntil(at);
-            return;
-        }
     }
 }
 

@@ -2,8 +2,8 @@
 // The window's events for a frame loop that sleeps between frames, read
 // from the window system only when it may have sent something.
 //
-// Under X11 the wait for the next frame watches the connection to the X
-// server: when data arrives (or a signal), SDL reads it at once into its
+// Under X11 the wait for the next frame (FrameWait, with what else it
+// watches) watches the connection to the X server: when data arrives (or a signal), SDL reads it at once into its
 // queue (SDL_PumpEvents), and the frame takes the events from the queue as
 // SDL_PollEvent would. A frame also reads the window system itself while the
 // screen is busy (for half a second after anything was drawn or received,
@@ -32,7 +32,8 @@ public:
     bool Poll(SDL_Event& e);
     // Something was drawn: the window system is read on the next frames.
     void Busy();
-    // Sleeps until `at`, reading what the window system sends meanwhile.
+    // Sleeps until `at`, reading what the window system sends meanwhile and
+    // noting FrameWait's watched descriptors.
     void WaitUntil(TimePoint at);
 
     // Times the window system was read (tests, measurements).
