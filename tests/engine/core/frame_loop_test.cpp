@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/UpdateRest.h"
 #include "engine/routine/Routine.h"
 #include "engine/task/Task.h"
 #include "support/FrameDriver.h"
@@ -160,6 +161,72 @@ TEST_F(FrameLoop, FailingPauseHandlerDoesNotStopTheOthers) {
     FrameDriver::Step();
     EXPECT_EQ(Take(), (Log{"l.posted-pause", "l.resume"}));
     EXPECT_EQ(logs.Count({"Bad", "OnApplicationPause"}), 2);
+}
+
+// A component whose Update may rest; another one, earlier or later in the
+// walk, wakes it or puts it to rest from its own Update.
+struct Rester : engine::Component {
+    std::string tag;
+    explicit Rester(std::string t) : tag(std::move(t)) {}
+    void Update() override { g_log.push_back(tag + ".Update"); }
+    void LateUpdate() override { g_log.push_back(tag + ".LateUpdate"); }
+};
+struct Waker : engine::Component {
+    Rester* target = nullptr;
+    bool rest = false;
+    bool act = false;
+    void Update() override {
+        g_log.push_back("waker");
+        if (act) engine::UpdateRest::Set(*target, rest);
+        act = false;
+    }
+};
+
+TEST_F(FrameLoop, ARestingUpdateIsLeftOutAndComesBackWithinTheSameFrame) {
+    struct Case {
+        const char* name;
+        bool wakerFirst;
+        Log wake;  // the frame in which the waker wakes the rester
+        Log rest;  // the frame in which it puts it to rest again
+    };
+    const Case cases[] = {
+        {"waker earlier in the walk", true, {"waker", "r.Update", "r.LateUpdate"}, {"waker", "r.LateUpdate"}},
+        {"waker later in the walk", false, {"waker", "r.LateUpdate"}, {"r.Update", "waker", "r.LateUpdate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* a = Object::Create("A");
+        Object* b = Object::Create("B");
+        auto* waker = (c.wakerFirst ? a : b)->AddComponent<Waker>();
+        auto* rester = (c.wakerFirst ? b : a)->AddComponent<Rester>("r");
+        waker->target = rester;
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), (c.wakerFirst ? Log{"waker", "r.Update", "r.LateUpdate"}
+                                        : Log{"r.Update", "waker", "r.LateUpdate"}));
+
+        engine::UpdateRest::Set(*rester, true);
+        FrameDriver::Steps(2);
+        EXPECT_EQ(Take(), (Log{"waker", "r.LateUpdate", "waker", "r.LateUpdate"})) << "only Update rests";
+
+        waker->act = true;
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), c.wake);
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), (c.wakerFirst ? Log{"waker", "r.Update", "r.LateUpdate"}
+                                        : Log{"r.Update", "waker", "r.LateUpdate"}));
+
+        waker->act = true;
+        waker->rest = true;
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), c.rest);
+
+        // A new walk (the hierarchy changed) keeps it resting.
+        Object::Create("C");
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), (Log{"waker", "r.LateUpdate"}));
+        engine::SceneManager::Reset();
+        Take();
+    }
 }
 
 TEST(Time, ScaledAndUnscaledFrameTime) {
