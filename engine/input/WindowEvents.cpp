@@ -11,9 +11,16 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kBusyTime = std::chrono::milliseconds(500);
 constexpr auto kUpkeep = std::chrono::seconds(1);
 
+// Every event SDL queues passes its event watches first.
+int CountPushed(void* pushed, SDL_Event*) {
+    static_cast<std::atomic<std::uint64_t>*>(pushed)->fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
 }  // namespace
 
 WindowEvents::WindowEvents(SDL_Window* window) {
+    SDL_AddEventWatch(CountPushed, &_pushed);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
@@ -22,6 +29,8 @@ WindowEvents::WindowEvents(SDL_Window* window) {
     }
     Busy();
 }
+
+WindowEvents::~WindowEvents() { SDL_DelEventWatch(CountPushed, &_pushed); }
 
 void WindowEvents::Busy() { _busyUntil = Clock::now() + kBusyTime; }
 
@@ -32,6 +41,7 @@ void WindowEvents::Read() {
 }
 
 bool WindowEvents::Poll(SDL_Event& e) {
+    const std::uint64_t reads = _reads;
     if (!_readThisFrame) {
         _readThisFrame = true;
         const TimePoint now = Clock::now();
@@ -40,10 +50,17 @@ bool WindowEvents::Poll(SDL_Event& e) {
         if (_fd < 0 || _arrived || queued || now < _busyUntil || now - _lastRead >= kUpkeep) Read();
         _arrived = false;
     }
+    // Nothing read and nothing queued since SDL's queue was found empty: it still is.
+    const std::uint64_t pushed = _pushed.load(std::memory_order_relaxed);
+    if (reads == _reads && pushed == _emptyAt) {
+        _readThisFrame = false;
+        return false;
+    }
     if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         Busy();
         return true;
     }
+    _emptyAt = pushed;
     _readThisFrame = false;  // the next call starts the next frame
     return false;
 }
