@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -21,15 +22,21 @@ extern char** environ;
 
 namespace {
 
-// Xvfb on a display it picks itself, ready when it has written the number.
+// Xvfb on a given display, ready when it has written the number. Display
+// numbers are shared with servers this machine runs elsewhere (even ones whose
+// lock files this process cannot see), so callers try a few.
 class Xvfb {
 public:
-    Xvfb() {
+    explicit Xvfb(int number) {
+        const std::string digits = std::to_string(number);
+        const std::string display = std::string(":").append(digits);
+        const std::string lock = std::string("/tmp/.X").append(digits).append("-lock");
+        if (::access(lock.c_str(), F_OK) == 0) return;
         int fds[2];
         if (::pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
-                              nullptr};
+        const char* argv[] = {"Xvfb",      display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                              "-screen",   "0",             "640x480x24", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -40,7 +47,7 @@ public:
         char buffer[16] = {};
         const ssize_t n = _pid > 0 ? ::read(fds[0], buffer, sizeof buffer - 1) : -1;
         ::close(fds[0]);
-        if (n > 0) _display = ":" + std::to_string(std::atoi(buffer));
+        if (n > 0 && std::atoi(buffer) == number) _display = display;
     }
     ~Xvfb() {
         if (_pid <= 0) return;
@@ -62,11 +69,17 @@ void PushUser(Sint32 code) {
 }
 
 TEST(WindowEventsX11, AQuietFrameReadsNothingButTakesWhatIsQueuedMeanwhile) {
-    Xvfb server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb (package xvfb) did not start";
-    ::setenv("DISPLAY", server.Display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    std::unique_ptr<Xvfb> server;
+    for (int attempt = 0; attempt < 8 && !server; ++attempt) {
+        server = std::make_unique<Xvfb>(150 + (::getpid() + attempt * 7) % 100);
+        if (!server->Display().empty()) {
+            ::setenv("DISPLAY", server->Display().c_str(), 1);
+            if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) break;
+        }
+        server.reset();
+    }
+    ASSERT_TRUE(server) << "no private Xvfb (package xvfb) SDL could use: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 100, 100, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
