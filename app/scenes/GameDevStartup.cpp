@@ -28,7 +28,6 @@
 #include "ui/audio/AudioManager.h"
 #include "ui/audio/AudioManagerHelper.h"
 #include "ui/localization/LocalizationManager.h"
-#include "ui/settings/SettingsWindow.h"
 #include "ui/tools/WhiteScreen.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -62,10 +61,7 @@ engine::Routine AfterConsent(engine::Weak<engine::Object> scene, std::function<v
     if (!lm::WhiteScreen::Instance())
         engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
     StartAudioAndHaptics();
-    // The settings' help row replays the tutorial.
-    lm::SettingsWindow::SetTutorialOpener([](lm::IWindowsManager& w) {
-        Client::Scripts::UI::UI::Screens::UITutorialScreen::Open(w, true);
-    });
+    Client::Scripts::UI::UI::Screens::UITutorialScreen::InstallTutorialOpener();
     if (windows && ready) ready(*windows);
 }
 

@@ -25,6 +25,7 @@
 #include "game/boot/ClientLifetimeScope.h"
 #include "game/boot/Splash.h"
 #include "game/store/IapController.h"
+#include "game/tutorial/UITutorialScreen.h"
 #include "monetisation/consent/GDPRWindow.h"
 #include "monetisation/store/StoreManager.h"
 #include "runtime/CoroutineManager.h"
@@ -221,6 +222,7 @@ engine::Routine InitializeInstaller::AfterConsentRoutine(engine::Weak<Initialize
         engine::templates::TemplateRegistry::Instantiate(std::string(lm::WhiteScreen::kTemplateName));
     lm::ShopWindow::InstallShopOpener();
     ::UI::MainMenuWindow::InstallMenuOpener();
+    Scripts::UI::UI::Screens::UITutorialScreen::InstallTutorialOpener();
     PetManager::RegisterAnalyticsGetters();
     engine::NextFrame step1;
     co_await step1;

@@ -25,6 +25,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/device/StatusBarWrapper.h"
 #include "ui/tabbar/PaginationItem.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/templates/UiTemplate.h"
 #include "ui/tools/DevOnlyObject.h"
 #include "ui/windows/IWindowsManager.h"
@@ -100,6 +101,10 @@ UITutorialScreen* UITutorialScreen::Open(lm::IWindowsManager& windows, bool from
     screen->Initialize(fromSettings);
     windows.ShowWindow(screen);
     return screen;
+}
+
+void UITutorialScreen::InstallTutorialOpener() {
+    lm::SettingsWindow::SetTutorialOpener([](lm::IWindowsManager& windows) { Open(windows, true); });
 }
 
 void UITutorialScreen::Inject(const engine::di::Scope& scope) {

@@ -66,6 +66,8 @@ public:
     // first run (false) and the settings' help row (true). Nullptr (with an
     // error line) when the manager gives no screen.
     static UITutorialScreen* Open(lm::IWindowsManager& windows, bool fromSettings);
+    // The settings' help row replays the tutorial through this screen.
+    static void InstallTutorialOpener();
 
     void Inject(const engine::di::Scope& scope) override;
     void Awake() override;

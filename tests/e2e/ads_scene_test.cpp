@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -21,10 +20,7 @@ const std::string kReward = "MockupAdsCanvas/MockupAdsReward";
 // The potential events of the run, as "<name> <type>".
 std::vector<std::string> Potentials(const lmtest::TempDir& dir) {
     std::vector<std::string> out;
-    std::istringstream lines(lmtest::ReadFile(dir / "d/logs/engine_analytics.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-        auto r = nlohmann::json::parse(line, nullptr, false);
-        if (!r.is_object()) continue;
+    for (const auto& r : lmtest::LogLines(dir, "engine_analytics.jsonl")) {
         const std::string name = r.value("name", "");
         if (name.find("_potential") == std::string::npos) continue;
         out.push_back(name + " " + r["parameters"].value("type", "?"));

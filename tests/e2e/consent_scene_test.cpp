@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/tcf/TcStringDecoder.h"
 #include "engine/sdk/tcf/TcStringEncoder.h"
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 #include "tools/ToolTest.h"
 
 namespace {
@@ -55,13 +54,8 @@ Saved ReadPrefs(const lmtest::TempDir& dir) {
 // The interstitial panels of the run, from its potential events.
 int InterstitialsShown(const lmtest::TempDir& dir) {
     int n = 0;
-    std::istringstream lines(lmtest::ReadFile(dir / "d/logs/engine_analytics.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-        auto r = Json::parse(line, nullptr, false);
-        if (r.is_object() && r.value("name", "") == "ads_interstitial_potential" &&
-            r["parameters"].value("type", "") == "success")
-            ++n;
-    }
+    for (const Json& r : lmtest::LogLines(dir, "engine_analytics.jsonl"))
+        if (r.value("name", "") == "ads_interstitial_potential" && r["parameters"].value("type", "") == "success") ++n;
     return n;
 }
 

@@ -7,19 +7,12 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 
 namespace {
-using Json = nlohmann::json;
 
-std::string Options(const lmtest::TempDir& dir, Json remote = Json::object()) {
-    Json config;
-    config["ConsentSdk"] = {{"inConsentRegion", false}};
-    config["RemoteConfigValues"] = {{"values", std::move(remote)}};
-    lmtest::WriteFile(dir / "config.json", config.dump());
-    return "--scene GameScreen --seed 1 --config " + dir / "config.json";
+std::string Options(const lmtest::TempDir& dir, nlohmann::json remote = nlohmann::json::object()) {
+    return "--scene GameScreen " + lmtest::ConfigOptions(dir, {.consentRegion = false, .remote = std::move(remote)});
 }
 
 // The level on screen, with a new player's booster tutorial tapped away.

@@ -8,14 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -24,18 +23,15 @@ const std::string kWindows = "WindowsManager/Canvas/";
 const std::string kReady = "wait-until Canvas/Buttons active 120\n";
 
 std::string Options(const lmtest::TempDir& dir) {
-    lmtest::WriteFile(dir / "config.json", Json{{"ConsentSdk", {{"inConsentRegion", false}}}}.dump());
-    return "--scene GameWindows --seed 1 --config " + dir / "config.json";
+    return "--scene GameWindows " + lmtest::ConfigOptions(dir, {.consentRegion = false});
 }
 
 // The analytics events of the runs so far, as "name" or "name action=value",
 // of the events whose name starts so.
 std::vector<std::string> Events(const lmtest::TempDir& dir, const std::string& prefix) {
     std::vector<std::string> out;
-    std::istringstream lines(lmtest::ReadFile(dir / "d/logs/firebase.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-        auto r = Json::parse(line, nullptr, false);
-        if (!r.is_object() || r.value("op", "") != "event") continue;
+    for (const Json& r : lmtest::LogLines(dir, "firebase.jsonl")) {
+        if (r.value("op", "") != "event") continue;
         const std::string name = r.value("name", "");
         if (name.rfind(prefix, 0) != 0) continue;
         const Json params = r.value("params", Json::object());

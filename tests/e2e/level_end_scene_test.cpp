@@ -12,17 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 
 namespace {
 using Json = nlohmann::json;
 
 std::string Options(const lmtest::TempDir& dir, const std::string& scene, Json remote = Json::object()) {
-    Json config;
-    config["ConsentSdk"] = {{"inConsentRegion", false}};
-    config["RemoteConfigValues"] = {{"values", std::move(remote)}};
-    lmtest::WriteFile(dir / "config.json", config.dump());
-    return "--scene " + scene + " --seed 1 --config " + dir / "config.json";
+    return "--scene " + scene + " " + lmtest::ConfigOptions(dir, {.consentRegion = false, .remote = std::move(remote)});
 }
 
 // The object of a dump whose path is the given one or ends with "/" and it.

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -21,12 +21,8 @@ const std::string kCoins = "Canvas/TabBar/Pages/Home/CoinsPanel/Row/Count";
 const std::string kShop = "Canvas/TabBar/Pages/Shop/ShopWindow";
 const std::string kGift = "WindowsManager/Canvas/BonusGiftWindow";
 
-std::string Options(const lmtest::TempDir& dir) {
-    Json config;
-    config["ConsentSdk"] = {{"inConsentRegion", false}};
-    config["RemoteConfigValues"] = {{"values", {{"inter_start", 0}, {"bonus_gift_count", 25}}}};
-    lmtest::WriteFile(dir / "config.json", config.dump());
-    return "--scene MenuPages --seed 1 --config " + dir / "config.json";
+std::string Options(const lmtest::TempDir& dir, Json remote = {{"inter_start", 0}, {"bonus_gift_count", 25}}) {
+    return "--scene MenuPages " + lmtest::ConfigOptions(dir, {.consentRegion = false, .remote = std::move(remote)});
 }
 
 TEST(MenuPagesScene, BuyAPackLeaveTheShopAndCollectTheBonusGift) {
@@ -75,10 +71,6 @@ namespace {
 
 TEST(MenuPagesScene, TheGiftButtonIsHiddenWhileTheBonusGiftIsSwitchedOff) {
     lmtest::TempDir dir;
-    Json config;
-    config["ConsentSdk"] = {{"inConsentRegion", false}};
-    config["RemoteConfigValues"] = {{"values", {{"bonus_gift_enabled", 0}}}};
-    lmtest::WriteFile(dir / "config.json", config.dump());
     const std::string script =
         "wait-until Canvas/TabBar active 60\n"
         "frames 5\n"
@@ -88,7 +80,7 @@ TEST(MenuPagesScene, TheGiftButtonIsHiddenWhileTheBonusGiftIsSwitchedOff) {
         "tap Canvas/TabBar/Bar/Home\n"
         "frames 30\n"
         "wait-until WindowsManager/Canvas/BonusGiftWindow inactive 1\n";
-    const auto r = lmtest::RunHeadlessScript(dir, script, "--scene MenuPages --seed 1 --config " + dir / "config.json");
+    const auto r = lmtest::RunHeadlessScript(dir, script, Options(dir, {{"bonus_gift_enabled", 0}}));
     ASSERT_EQ(r.code, 0) << r.err;
 }
 

@@ -11,20 +11,16 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/prefs/PlayerPrefs.h"
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 
 namespace {
-using Json = nlohmann::json;
 
 const std::string kWindows = "WindowsManager/Canvas/";
 const std::string kReady = "wait-until Canvas/Buttons active 120\n";
 
 std::string Options(const lmtest::TempDir& dir) {
-    lmtest::WriteFile(dir / "config.json", Json{{"ConsentSdk", {{"inConsentRegion", false}}}}.dump());
-    return "--scene GameWindows --seed 1 --config " + dir / "config.json";
+    return "--scene GameWindows " + lmtest::ConfigOptions(dir, {.consentRegion = false});
 }
 
 std::string Open(const std::string& button, const std::string& window) {

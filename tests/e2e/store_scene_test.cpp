@@ -7,14 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -23,20 +22,14 @@ const std::string kInter = "MockupAdsCanvas/MockupAdsInterstitial";
 const std::string kBanner = "MockupAdsCanvas/MockupAdsBanner";
 
 std::string Options(const lmtest::TempDir& dir, Json config) {
-    config["ConsentSdk"] = {{"inConsentRegion", false}};
-    config["RemoteConfigValues"] = {{"values", {{"inter_start", 0}}}};
-    lmtest::WriteFile(dir / "config.json", config.dump());
-    return "--scene Store --seed 1 --config " + dir / "config.json";
+    return "--scene Store " +
+           lmtest::ConfigOptions(dir, {.consentRegion = false, .remote = {{"inter_start", 0}}, .assets = std::move(config)});
 }
 
 // The store stand-in's calls of the runs so far, by "op".
 std::vector<std::string> StoreOps(const lmtest::TempDir& dir) {
     std::vector<std::string> ops;
-    std::istringstream lines(lmtest::ReadFile(dir / "d/logs/store.jsonl"));
-    for (std::string line; std::getline(lines, line);) {
-        auto r = Json::parse(line, nullptr, false);
-        if (r.is_object()) ops.push_back(r.value("op", "?"));
-    }
+    for (const Json& r : lmtest::LogLines(dir, "store.jsonl")) ops.push_back(r.value("op", "?"));
     return ops;
 }
 

@@ -7,30 +7,13 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "support/ProgramRun.h"
+#include "support/GameRun.h"
 
 namespace {
-using Json = nlohmann::json;
 
 // Options for the scene; outside the consent region when asked.
 std::string Options(const lmtest::TempDir& dir, bool consentRegion) {
-    Json config = Json::object();
-    if (!consentRegion) config["ConsentSdk"] = {{"inConsentRegion", false}};
-    lmtest::WriteFile(dir / "config.json", config.dump());
-    return "--scene Tutorial --seed 3 --config " + dir / "config.json";
-}
-
-// How many analytics events of that name the run sent.
-int Sent(const lmtest::TempDir& dir, const std::string& name) {
-    int n = 0;
-    const std::string log = lmtest::ReadFile(dir / "d/logs/firebase.jsonl");
-    for (std::size_t at = log.find('\n'), from = 0; at != std::string::npos; from = at + 1, at = log.find('\n', from)) {
-        const Json line = Json::parse(log.substr(from, at - from), nullptr, false);
-        n += line.is_object() && line.value("op", "") == "event" && line.value("name", "") == name ? 1 : 0;
-    }
-    return n;
+    return "--scene Tutorial " + lmtest::ConfigOptions(dir, {.consentRegion = consentRegion, .seed = 3});
 }
 
 // The screen up and its board taking drags.
@@ -90,9 +73,9 @@ TEST(TutorialScene, AFirstRunTeachesTheFourWordsThenTheEndWindowWithTheConsentFo
     auto r = lmtest::RunHeadlessScript(dir, script, Options(dir, true));
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("UITutorialScreen : OnLevelCompleted : tutorial finish"), std::string::npos) << r.err;
-    EXPECT_EQ(Sent(dir, "onboarding_tutorial_start"), 1);
-    EXPECT_EQ(Sent(dir, "onboarding_tutorial_step4_end"), 1);
-    EXPECT_EQ(Sent(dir, "onboarding_tutorial_end"), 1);
+    EXPECT_EQ(lmtest::CountEvents(dir, "onboarding_tutorial_start"), 1);
+    EXPECT_EQ(lmtest::CountEvents(dir, "onboarding_tutorial_step4_end"), 1);
+    EXPECT_EQ(lmtest::CountEvents(dir, "onboarding_tutorial_end"), 1);
 }
 
 TEST(TutorialScene, ARunStoppedHalfwayCountsAsCompletedAndTheNextStartOpensTheMenu) {
@@ -113,7 +96,7 @@ TEST(TutorialScene, ARunStoppedHalfwayCountsAsCompletedAndTheNextStartOpensTheMe
         "expect-active //MainMenuWindow\n";
     r = lmtest::RunHeadlessScript(dir, next, Options(dir, false));
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Sent(dir, "onboarding_tutorial_start"), 1);
+    EXPECT_EQ(lmtest::CountEvents(dir, "onboarding_tutorial_start"), 1);
 }
 
 TEST(TutorialScene, TheSkipOnAFirstRunOpensTheEndWindowWhoseContinueOpensLevelZero) {
@@ -126,8 +109,8 @@ TEST(TutorialScene, TheSkipOnAFirstRunOpensTheEndWindowWhoseContinueOpensLevelZe
         "wait-until //UIGameScreen/Board/Cells/Cell_5_5 active 600\n";
     auto r = lmtest::RunHeadlessScript(dir, script, Options(dir, false));
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Sent(dir, "onboarding_tutorial_skip"), 1);
-    EXPECT_EQ(Sent(dir, "onboarding_tutorial_step1_end"), 0);
+    EXPECT_EQ(lmtest::CountEvents(dir, "onboarding_tutorial_skip"), 1);
+    EXPECT_EQ(lmtest::CountEvents(dir, "onboarding_tutorial_step1_end"), 0);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ struct ScriptResult {
 };
 
 // Writes the script to <dir>/s.txt and runs `lettermaze --headless` on it
-// with the data folder <dir>/d and the given options.
-ScriptResult RunHeadlessScript(const TempDir& dir, const std::string& script, const std::string& options);
+// with the data folder <dir>/d and the given options; environment, when
+// given, stands before the command ("PATH=... ").
+ScriptResult RunHeadlessScript(const TempDir& dir, const std::string& script, const std::string& options,
+                               const std::string& environment = {});
 
 }  // namespace lmtest

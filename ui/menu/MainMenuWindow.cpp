@@ -34,6 +34,7 @@
 #include "ui/localization/LocalizationManager.h"
 #include "ui/localization/Rule.h"
 #include "ui/menu/MenuPetPrompt.h"
+#include "ui/screen/BannerAreaOffset.h"
 #include "ui/popups/LevelLoaderWindow.h"
 #include "ui/popups/LoadingWindow.h"
 #include "ui/popups/OopsWindow.h"
@@ -85,13 +86,6 @@ void MainMenuWindow::BuildTemplate(engine::Object& root) {
     lm::UiTemplate h(home, "Windows/MainMenuWindow");
     h.Button("Settings", "SettingsButton").Bind(w->_buttonSettings);
     h.Button("NoAds", "NoAdsButton").Bind(w->_buttonNoAds);
-    h.Button("Play", "GreenButton").Bind(w->_buttonPlay);
-    engine::Object& play = h.Last();
-    h.Label("Caption", "Title", "").Bind(w->_textButtonPlay);
-    Under(h.Last(), play);
-    h.Label("Description", "Caption", "").Bind(w->_textButtonPlayDescription);
-    Under(h.Last(), play);
-
     h.Group("Pet");
     engine::Object& pet = h.Last();
     h.Group("Puppy");
@@ -115,6 +109,16 @@ void MainMenuWindow::BuildTemplate(engine::Object& root) {
     w->_counterBones = &h.Last();
     h.Label("Title", "BadgeText", "").Bind(w->_bonesTitle).End();
     w->_counterBones->SetActive(false);
+
+    // Last, so it is drawn over the pet when the banner lifts it.
+    h.Button("Play", "GreenButton").Bind(w->_buttonPlay);
+    engine::Object& play = h.Last();
+    // Rises with the tab bar while the banner shows.
+    play.AddComponent<lm::BannerAreaOffset>();
+    h.Label("Caption", "Title", "").Bind(w->_textButtonPlay);
+    Under(h.Last(), play);
+    h.Label("Description", "Caption", "").Bind(w->_textButtonPlayDescription);
+    Under(h.Last(), play);
 }
 
 // ---- life

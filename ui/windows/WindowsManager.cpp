@@ -119,6 +119,11 @@ void WindowsManager::SetCanvasesEnabled(bool enabled) {
     if (_shadowCanvas) _shadowCanvas->SetEnabled(enabled);
     if (_mainRaycaster) _mainRaycaster->SetEnabled(enabled);
     if (_shadowRaycaster) _shadowRaycaster->SetEnabled(enabled);
+    // An enabled canvas takes the screen's size at once, which the layout pass
+    // does not report as a change the first time: the banner and safe-area
+    // elements of the windows opened meanwhile apply again now.
+    if (enabled && _mainCanvas)
+        if (auto* listener = _mainCanvas->GetComponent<CanvasListener>()) listener->ApplyAll();
 }
 
 void WindowsManager::SetShadowAlpha(float alpha) { UIExtensions::SetAlpha(_shadow, alpha); }

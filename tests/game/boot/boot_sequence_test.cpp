@@ -25,6 +25,7 @@
 #include "game/boot/GameScenes.h"
 #include "game/boot/InitializeInstaller.h"
 #include "game/boot/Splash.h"
+#include "runtime/ApplicationPauseExecute.h"
 #include "runtime/DateTime.h"
 #include "runtime/MainSceneLifetimeScope.h"
 #include "support/FrameDriver.h"
@@ -131,6 +132,12 @@ TEST_F(GameBoot, TheBootGoesAndLeavesTheGameScopeTheManagerAndTheMainScope) {
     ASSERT_TRUE(scope && scope->Container());
     auto* game = ScenePath::Find("//GameLifetimeScope")->GetComponent<Client::ClientLifetimeScope>();
     EXPECT_EQ(&scope->Container()->Resolve<Client::AppData>(), &game->Container()->Resolve<Client::AppData>());
+
+    // The planner's pause subscription makes the one pause relay; nothing asks the scope for its own.
+    int relays = 0;
+    for (engine::Object* root : SceneManager::Persistent().Roots())
+        if (root->GetComponent<lm::ApplicationPauseExecute>()) ++relays;
+    EXPECT_EQ(relays, 1);
 
     const auto resumes = engine::sdk::StandInLog::Read(engine::sdk::engine_analytics::kLogFile);
     ASSERT_EQ(resumes.size(), 1u);

@@ -18,6 +18,7 @@
 #include "support/FrameDriver.h"
 #include "support/TestEnv.h"
 #include "support/WindowsHarness.h"
+#include "ui/screen/BannerAreaOffset.h"
 #include "ui/templates/UiTemplate.h"
 #include "ui/windows/WindowConfigurationError.h"
 #include "ui/windows/WindowTemplates.h"
@@ -44,6 +45,9 @@ struct FullScreen : lm::BaseWindowAnimatedMultiple {
 };
 struct KeptPopup : lm::BaseWindowAnimatedPosAlpha {
     static constexpr std::string_view kTypeName = "KeptPopup";
+};
+struct LiftedScreen : lm::BaseWindowAnimatedMultiple {
+    static constexpr std::string_view kTypeName = "LiftedScreen";
 };
 struct Unregistered : lm::BaseWindowAnimatedAlpha {
     static constexpr std::string_view kTypeName = "Unregistered";
@@ -484,6 +488,38 @@ TEST(WindowsManager, ACloseCallbackRunsOnceWhenTheHideEndsEvenCompletedEarly) {
     EXPECT_EQ(closed, 2);
     WindowsHarness::Settle();
     EXPECT_EQ(closed, 2);
+}
+
+// The first window starts its banner element while the manager's canvas is
+// still off and unsized; once the canvas is on, the element applies again in
+// the canvas's own units, whichever way the window was shown.
+TEST(WindowsManager, TheFirstWindowsBannerElementsApplyInTheSizedCanvas) {
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "instant show" : "animated show");
+        WindowsHarness h;
+        lm::WindowTemplates::Register<LiftedScreen>([](engine::Object& root) {
+            lm::UiTemplate t(root, "");
+            t.Window<LiftedScreen>()->IsNeedShadow = false;
+            t.Panel("Bar", "PopupPanel");
+            t.Last().AddComponent<lm::BannerAreaOffset>();
+            t.End();
+        });
+        h.Ads().bannerHeight = 150;
+        lm::WindowsManager& w = h.Windows();
+        LiftedScreen* screen = w.GetWindow<LiftedScreen>();
+        FrameDriver::Step();  // the window's elements start
+        if (fast)
+            w.ShowFastWindow(screen);
+        else
+            w.ShowWindow(screen);
+        WindowsHarness::Settle();
+        const float canvasHeight = w.MainCanvas()->rectTransform()->rect().height;
+        ASSERT_FALSE(h.Ads().bannerHeightAsks.empty());
+        EXPECT_GT(canvasHeight, 100.0f);
+        EXPECT_FLOAT_EQ(h.Ads().bannerHeightAsks.back(), canvasHeight);
+        EXPECT_FLOAT_EQ(screen->GetObject().Find("Bar")->GetComponent<engine::RectTransform>()->anchoredPosition().y,
+                        150.0f);
+    }
 }
 
 }  // namespace wmtest
