@@ -68,6 +68,7 @@ struct AppState {
     // Components whose Update rests, with their life tokens; the walk of a
     // frame under way, if any.
     std::unordered_map<const Component*, std::weak_ptr<const bool>> resting;
+    std::size_t sweepAt = 64;  // entries of freed components go when the map reaches this size
     WalkLists* current = nullptr;
     std::uint64_t walkVersion = 0;
     std::uint64_t walkStarted = 0;  // the walk version whose components have all started
@@ -237,10 +238,15 @@ bool App::IsFocused() { return S().focused; }
 
 void UpdateRest::Set(const Component& component, bool resting) {
     AppState& s = S();
-    if (resting)
+    if (resting) {
         s.resting[&component] = component.Life();
-    else if (s.resting.erase(&component) == 0)
+        if (s.resting.size() >= s.sweepAt) {
+            std::erase_if(s.resting, [](const auto& entry) { return entry.second.expired(); });
+            s.sweepAt = std::max<std::size_t>(64, 2 * s.resting.size());
+        }
+    } else if (s.resting.erase(&component) == 0) {
         return;
+    }
     // The kept walk and the one of a frame under way follow at once.
     for (WalkLists* lists : {&s.walk, s.current}) {
         if (!lists) continue;

@@ -2,6 +2,7 @@
 // delivery, frame time and the wall clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -227,6 +228,35 @@ TEST_F(FrameLoop, ARestingUpdateIsLeftOutAndComesBackWithinTheSameFrame) {
         engine::SceneManager::Reset();
         Take();
     }
+}
+
+TEST_F(FrameLoop, RestingComponentsStayRestingWhileManyOthersComeAndGo) {
+    std::vector<Rester*> kept;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<Object*> passing;
+        for (int i = 0; i < 40; ++i) {
+            Object* o = Object::Create("R");
+            auto* r = o->AddComponent<Rester>(i % 2 ? "kept" : "gone");
+            engine::UpdateRest::Set(*r, true);
+            if (i % 2)
+                kept.push_back(r);
+            else
+                passing.push_back(o);
+        }
+        for (Object* o : passing) Object::Destroy(o);
+        FrameDriver::Step();
+    }
+    Take();
+    FrameDriver::Step();
+    const Log log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "kept.Update"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "kept.LateUpdate"), static_cast<long>(kept.size()));
+    // Components made where freed ones lived do not inherit their rest.
+    for (int i = 0; i < 40; ++i) Object::Create("N")->AddComponent<Rester>("new");
+    FrameDriver::Step();
+    const Log fresh = Take();
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), "new.Update"), 40);
+    for (Rester* r : kept) EXPECT_TRUE(engine::UpdateRest::IsResting(*r));
 }
 
 TEST(Time, ScaledAndUnscaledFrameTime) {
