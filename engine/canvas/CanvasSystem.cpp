@@ -20,6 +20,16 @@ struct SystemState {
     // The hierarchy version the roots' signatures were last taken at: while
     // it stays, no signature can change.
     std::uint64_t signedAt = 0;
+    // The root canvases found at a hierarchy version.
+    std::vector<Canvas*> roots;
+    std::uint64_t rootsAt = 0;
+    // Marks so far, and what the end-of-frame pass last left settled: no
+    // layout due with these marks, this hierarchy and this display size.
+    std::uint64_t marks = 0;
+    bool settled = false;
+    std::uint64_t settledMarks = 0;
+    std::uint64_t settledAt = 0;
+    Vec2 settledSize{};
 };
 SystemState& S() {
     static SystemState s;
@@ -49,6 +59,17 @@ void Signature(const Object* o, std::uint64_t& h) {
     for (std::size_t i = 0; i < o->ChildCount(); ++i) Signature(o->Child(i), h);
 }
 
+// The root canvases of the current hierarchy, found again only after it changed.
+const std::vector<Canvas*>& Roots() {
+    SystemState& s = S();
+    if (s.rootsAt != detail::HierarchyVersion()) {
+        s.roots.clear();
+        for (Scene* scene : SceneManager::All())
+            for (Object* r : scene->Roots()) FindRoots(r, s.roots);
+        s.rootsAt = detail::HierarchyVersion();
+    }
+    return s.roots;
+}
 }  // namespace
 
 void CanvasSystem::Install() {
@@ -60,7 +81,7 @@ void CanvasSystem::Install() {
     });
     App::AddHook(FramePhase::PostLateUpdate, [] { UpdateCanvases(); });
     Display::OnResized().Add([] {
-        for (Canvas* c : RootCanvases()) RefreshRootRect(*c);
+        for (Canvas* c : Roots()) RefreshRootRect(*c);
         S().anyChanged = true;
     });
 }
@@ -70,6 +91,7 @@ void CanvasSystem::Mark(const Object* obj, CanvasChange kind) {
     for (const Object* o = obj; o; o = o->Parent())
         if (auto* c = o->GetComponent<Canvas>()) top = c;
     if (!top) return;
+    ++S().marks;
     S().anyChanged = true;
     top->_drawDirty = true;
     if (kind == CanvasChange::Layout && S().layoutDepth == 0) top->_layoutDirty = true;
@@ -79,15 +101,10 @@ bool CanvasSystem::AnyChanged() { return S().anyChanged; }
 
 void CanvasSystem::MarkAllDrawn() {
     S().anyChanged = false;
-    for (Canvas* c : RootCanvases()) c->_drawDirty = false;
+    for (Canvas* c : Roots()) c->_drawDirty = false;
 }
 
-std::vector<Canvas*> CanvasSystem::RootCanvases() {
-    std::vector<Canvas*> out;
-    for (Scene* s : SceneManager::All())
-        for (Object* r : s->Roots()) FindRoots(r, out);
-    return out;
-}
+std::vector<Canvas*> CanvasSystem::RootCanvases() { return Roots(); }
 
 void CanvasSystem::RefreshRootRect(Canvas& canvas) {
     if (canvas.IsActiveAndEnabled()) canvas.UpdateRootRect();
@@ -97,12 +114,20 @@ void CanvasSystem::EnterLayout() { ++S().layoutDepth; }
 void CanvasSystem::LeaveLayout() { --S().layoutDepth; }
 
 void CanvasSystem::UpdateCanvases() {
-    if (S().updating > 0) return;  // a size handler asked again: the loop below covers it
-    ++S().updating;
+    SystemState& s = S();
+    if (s.updating > 0) return;  // a size handler asked again: the loop below covers it
+    // Nothing marked, made, moved or resized since the last pass settled:
+    // every root rectangle, signature and layout is as that pass left it.
+    if (s.settled && s.settledMarks == s.marks && s.settledAt == detail::HierarchyVersion() &&
+        s.settledSize == Display::Size())
+        return;
+    s.settled = false;
+    ++s.updating;
+    std::vector<Weak<Canvas>> roots;
     for (int pass = 0; pass < 4; ++pass) {
         bool worked = false;
-        std::vector<Weak<Canvas>> roots;
-        for (Canvas* c : RootCanvases()) roots.emplace_back(c);
+        roots.clear();
+        for (Canvas* c : Roots()) roots.emplace_back(c);
         const std::uint64_t version = detail::HierarchyVersion();
         const bool signedNow = version == S().signedAt;
         for (auto& w : roots) {
@@ -134,9 +159,15 @@ void CanvasSystem::UpdateCanvases() {
                 if (RectTransform* r = c.Get()) r->OnSizeChanged().Invoke();
         }
         if (!signedNow) S().signedAt = version;
-        if (!worked) break;
+        if (!worked) {
+            s.settled = true;
+            s.settledMarks = s.marks;
+            s.settledAt = detail::HierarchyVersion();
+            s.settledSize = Display::Size();
+            break;
+        }
     }
-    --S().updating;
+    --s.updating;
 }
 
 namespace detail {

@@ -1,9 +1,10 @@
 #include "engine/core/App.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/DestroyQueue.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/UpdateRest.h"
 #include "engine/routine/Routine.h"
 #include "engine/task/Task.h"
 #include "engine/task/WorkerPool.h"
@@ -22,12 +24,14 @@ struct Change {
     bool isPause;
     bool value;
 };
-// A component of the frame's walk, with which of its per-frame callbacks do
-// something (a class's own Update or LateUpdate; the base ones are empty).
-struct WalkEntry {
-    Weak<Component> component;
-    bool update = true;
-    bool lateUpdate = true;
+// The components of a frame's walk: all of them (for Start), and those
+// whose class has its own Update or LateUpdate (the base ones are empty),
+// each in walk order.
+struct WalkLists {
+    std::vector<Weak<Component>> all;
+    std::vector<Weak<Component>> update;
+    std::vector<char> updateRests;  // per entry of `update`: its Update rests
+    std::vector<Weak<Component>> lateUpdate;
 };
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -46,6 +50,8 @@ bool Overrides(Component* c, void (Component::*callback)()) {
 bool Overrides(Component*, void (Component::*)()) { return true; }
 #endif
 
+constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Draw) + 1;
+
 struct AppState {
     std::vector<Change> pending;
     bool paused = false;
@@ -56,22 +62,28 @@ struct AppState {
     // Each phase's hooks; changed by making a new list, so a phase being run
     // keeps the list it started with.
     using Hooks = std::vector<std::pair<App::HookId, std::function<void()>>>;
-    std::map<FramePhase, std::shared_ptr<const Hooks>> hooks;
+    std::array<std::shared_ptr<const Hooks>, kPhases> hooks;
     // The components of the last walk, kept while the hierarchy stays the same.
-    std::vector<WalkEntry> walk;
+    WalkLists walk;
+    // Components whose Update rests, with their life tokens; the walk of a
+    // frame under way, if any.
+    std::unordered_map<const Component*, std::weak_ptr<const bool>> resting;
+    std::size_t sweepAt = 64;  // entries of freed components go when the map reaches this size
+    WalkLists* current = nullptr;
     std::uint64_t walkVersion = 0;
     std::uint64_t walkStarted = 0;  // the walk version whose components have all started
     int running = 0;  // RunFrame calls in progress
 };
+// Never destroyed: components freed late in process exit still tell it.
 AppState& S() {
-    static AppState s;
-    return s;
+    static AppState* s = new AppState();
+    return *s;
 }
 
 void RunHooks(FramePhase phase) {
-    auto it = S().hooks.find(phase);
-    if (it == S().hooks.end() || !it->second) return;
-    const std::shared_ptr<const AppState::Hooks> list = it->second;
+    const std::shared_ptr<const AppState::Hooks>& current = S().hooks[static_cast<std::size_t>(phase)];
+    if (!current) return;
+    const std::shared_ptr<const AppState::Hooks> list = current;
     for (auto& [id, fn] : *list) {
         try {
             fn();
@@ -97,18 +109,35 @@ std::vector<Weak<Component>> Snapshot() {
     return out;
 }
 
-std::vector<WalkEntry> Walk() {
-    std::vector<WalkEntry> out;
-    for (Weak<Component>& w : Snapshot()) {
+// Whether a component rests; an entry of one freed meanwhile is dropped.
+bool Resting(const Component* c) {
+    auto& resting = S().resting;
+    auto it = resting.find(c);
+    if (it == resting.end()) return false;
+    if (it->second.expired()) {
+        resting.erase(it);
+        return false;
+    }
+    return true;
+}
+
+WalkLists Walk() {
+    WalkLists out;
+    out.all = Snapshot();
+    for (const Weak<Component>& w : out.all) {
         Component* c = w.Unchecked();
-        out.push_back({std::move(w), Overrides(c, &Component::Update), Overrides(c, &Component::LateUpdate)});
+        if (Overrides(c, &Component::Update)) {
+            out.update.push_back(w);
+            out.updateRests.push_back(Resting(c));
+        }
+        if (Overrides(c, &Component::LateUpdate)) out.lateUpdate.push_back(w);
     }
     return out;
 }
 
 // The active, enabled components in walk order at the start of the frame's
 // callbacks: the last walk again while nothing changed since it was made.
-const std::vector<WalkEntry>& FrameWalk(std::vector<WalkEntry>& nested) {
+WalkLists& FrameWalk(WalkLists& nested) {
     AppState& s = S();
     if (s.running > 1) {
         nested = Walk();
@@ -123,9 +152,9 @@ const std::vector<WalkEntry>& FrameWalk(std::vector<WalkEntry>& nested) {
 
 // A component of the walk that is still alive, active and enabled: known
 // while the hierarchy is as it was when the walk was made.
-Component* StillActive(const WalkEntry& e, std::uint64_t walkVersion) {
-    if (detail::HierarchyVersion() == walkVersion) return e.component.Unchecked();
-    Component* c = e.component.Get();
+Component* StillActive(const Weak<Component>& w, std::uint64_t walkVersion) {
+    if (detail::HierarchyVersion() == walkVersion) return w.Unchecked();
+    Component* c = w.Get();
     return c && c->IsActiveAndEnabled() ? c : nullptr;
 }
 
@@ -159,12 +188,14 @@ void App::RunFrame(float unscaledDelta) {
     }
 
     Running running;
-    std::vector<WalkEntry> nested;
-    const std::vector<WalkEntry>& comps = FrameWalk(nested);
+    WalkLists nested;
+    WalkLists& comps = FrameWalk(nested);
+    WalkLists* const outer = S().current;
+    S().current = &comps;
     const std::uint64_t walked = detail::HierarchyVersion();
     // Every component of a walk that stayed the same has started already.
     if (!(S().running == 1 && S().walkStarted == walked)) {
-        for (auto& w : comps) {
+        for (auto& w : comps.all) {
             Component* c = StillActive(w, walked);
             if (!c || c->_started) continue;
             c->_started = true;
@@ -172,16 +203,16 @@ void App::RunFrame(float unscaledDelta) {
         }
         if (S().running == 1 && detail::HierarchyVersion() == walked) S().walkStarted = walked;
     }
-    for (auto& w : comps) {
-        if (!w.update) continue;
-        Component* c = StillActive(w, walked);
+    for (std::size_t i = 0; i < comps.update.size(); ++i) {
+        if (comps.updateRests[i]) continue;
+        Component* c = StillActive(comps.update[i], walked);
         if (!c || !c->_started) continue;
         SafeCall(c, "Update", [](Component* x) { x->Update(); });
     }
+    S().current = outer;
     RoutineHost::TickAll();
     RunHooks(FramePhase::Tweens);
-    for (auto& w : comps) {
-        if (!w.lateUpdate) continue;
+    for (auto& w : comps.lateUpdate) {
         Component* c = StillActive(w, walked);
         if (!c || !c->_started) continue;
         SafeCall(c, "LateUpdate", [](Component* x) { x->LateUpdate(); });
@@ -205,9 +236,38 @@ void App::SetFocused(bool focused) {
 bool App::IsPaused() { return S().paused; }
 bool App::IsFocused() { return S().focused; }
 
+void UpdateRest::Set(const Component& component, bool resting) {
+    AppState& s = S();
+    if (resting) {
+        s.resting[&component] = component.Life();
+        if (s.resting.size() >= s.sweepAt) {
+            std::erase_if(s.resting, [](const auto& entry) { return entry.second.expired(); });
+            s.sweepAt = std::max<std::size_t>(64, 2 * s.resting.size());
+        }
+    } else if (s.resting.erase(&component) == 0) {
+        return;
+    }
+    // The kept walk and the one of a frame under way follow at once.
+    for (WalkLists* lists : {&s.walk, s.current}) {
+        if (!lists) continue;
+        for (std::size_t i = 0; i < lists->update.size(); ++i)
+            if (lists->update[i].Unchecked() == &component) lists->updateRests[i] = resting;
+    }
+}
+
+bool UpdateRest::IsResting(const Component& component) { return Resting(&component); }
+
+bool UpdateRest::SameUpdate(Component& a, Component& b) {
+#if defined(__GNUC__) && !defined(__clang__)
+    return Runs(&a, &Component::Update) == Runs(&b, &Component::Update);
+#else
+    return &a == &b;
+#endif
+}
+
 App::HookId App::AddHook(FramePhase phase, std::function<void()> hook) {
     auto id = ++S().nextHook;
-    auto& list = S().hooks[phase];
+    auto& list = S().hooks[static_cast<std::size_t>(phase)];
     auto next = list ? std::make_shared<AppState::Hooks>(*list) : std::make_shared<AppState::Hooks>();
     next->emplace_back(id, std::move(hook));
     list = std::move(next);
@@ -215,7 +275,7 @@ App::HookId App::AddHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void App::RemoveHook(HookId id) {
-    for (auto& [phase, list] : S().hooks) {
+    for (auto& list : S().hooks) {
         if (!list || std::none_of(list->begin(), list->end(), [id](const auto& p) { return p.first == id; })) continue;
         auto next = std::make_shared<AppState::Hooks>(*list);
         std::erase_if(*next, [id](const auto& p) { return p.first == id; });
@@ -238,7 +298,7 @@ void App::Shutdown() {
     detail::DestroyQueue::Clear();
     MainThreadQueue::Clear();
     S().pending.clear();
-    S().walk.clear();
+    S().walk = {};
     S().walkVersion = 0;
     S().walkStarted = 0;
 }

@@ -23,6 +23,9 @@ struct Q {
     std::mutex m;
     std::deque<std::function<void()>> items;
     std::atomic<std::uint64_t> clears{0};  // bumped by Clear, so a drain drops what it took
+    // Whether `items` may hold something: set under the lock by Post, so a
+    // drain that finds it clear has nothing to take and needs no lock.
+    std::atomic<bool> posted{false};
 };
 // Never destroyed: workers and objects torn down late in process exit may still post.
 Q& Queue() {
@@ -36,22 +39,23 @@ void MainThreadQueue::Post(std::function<void()> action) {
     auto& q = Queue();
     std::lock_guard lock(q.m);
     q.items.push_back(std::move(action));
+    q.posted.store(true, std::memory_order_release);
 }
 
 int MainThreadQueue::Drain() {
     auto& q = Queue();
-    {
-        // Most frames find nothing: no batch to make.
-        std::lock_guard lock(q.m);
-        if (q.items.empty()) return 0;
-    }
+    // Most frames find nothing: no lock, no batch.
+    if (!q.posted.load(std::memory_order_acquire)) return 0;
     int ran = 0;
     std::deque<std::function<void()>> batch;
     for (;;) {
         std::uint64_t clears;
         {
             std::lock_guard lock(q.m);
-            if (q.items.empty()) break;
+            if (q.items.empty()) {
+                q.posted.store(false, std::memory_order_relaxed);
+                break;
+            }
             batch.swap(q.items);
             clears = q.clears.load();
         }

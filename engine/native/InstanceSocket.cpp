@@ -156,6 +156,8 @@ InstanceSocket::InstanceSocket(int fd, std::string path) : _fd(fd), _path(std::m
     }
     // Only the user may connect (the folders are the user's too); peers are checked all the same.
     ::chmod(_path.c_str(), S_IRUSR | S_IWUSR);
+    // The frame wait watches the listener: idle frames ask the kernel nothing.
+    _watch = FrameWait::Watch(_fd);
     std::weak_ptr<const bool> alive = _alive;
     _hook = App::AddHook(FramePhase::Input, [this, alive] {
         if (!alive.expired()) Poll();
@@ -165,6 +167,7 @@ InstanceSocket::InstanceSocket(int fd, std::string path) : _fd(fd), _path(std::m
 InstanceSocket::~InstanceSocket() {
     _alive.reset();
     App::RemoveHook(_hook);
+    FrameWait::Unwatch(_watch);
     for (Peer& p : _peers) ::close(p.fd);
     ::close(_fd);
     // Only the socket this game made: another may have replaced it meanwhile.
@@ -195,11 +198,13 @@ bool InstanceSocket::TakePeer(int fd) {
 void InstanceSocket::Poll() {
     // Accepted only when a peer waits: a refused accept still makes and drops
     // a socket in the kernel, every frame.
-    pollfd waiting{_fd, POLLIN, 0};
-    while (::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN)) {
-        const int fd = ::accept4(_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) break;
-        if (!TakePeer(fd)) ::close(fd);
+    if (FrameWait::MayBeReadable(_watch)) {
+        pollfd waiting{_fd, POLLIN, 0};
+        while (::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN)) {
+            const int fd = ::accept4(_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) break;
+            if (!TakePeer(fd)) ::close(fd);
+        }
     }
     if (_peers.empty()) return;
     std::vector<std::string> lines;

@@ -10,7 +10,8 @@
 // peer of the same user (SO_PEERCRED; others are refused) and hands it to
 // DeepLinks::Deliver. A socket file left by a game that ended without
 // removing it is replaced; a path that holds anything but a socket is left
-// alone. Main thread only: the listener is read once per frame.
+// alone. Main thread only: the listener is read once per frame, unless the
+// wait before the frame (FrameWait) saw nothing come.
 
 #include <sys/types.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/FrameWait.h"
 
 namespace engine::native {
 
@@ -67,6 +69,7 @@ private:
     std::vector<Peer> _peers;
     std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
     App::HookId _hook = 0;
+    FrameWait::Id _watch = 0;
 };
 
 }  // namespace engine::native

@@ -20,7 +20,9 @@ const char* __lsan_default_suppressions() {
         // fontconfig keeps its configuration cache for the life of the process.
         "leak:libfontconfig.so\n"
         // SDL's dummy drivers keep small one-off allocations until SDL_Quit.
-        "leak:libSDL2-2.0.so\n";
+        "leak:libSDL2-2.0.so\n"
+        // SDL's X11 driver opens a D-Bus connection libdbus keeps for the process.
+        "leak:libdbus-1.so\n";
 }
 }
 

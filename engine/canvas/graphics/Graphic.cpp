@@ -4,12 +4,22 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/core/Time.h"
+#include "engine/core/UpdateRest.h"
 
 namespace engine {
+namespace {
+// A graphic's own Update only steps a fade: between fades it is not called.
+// A subclass with an Update of its own is called every frame.
+void RestBetweenFades(Graphic& g) {
+    static Graphic plain;
+    if (UpdateRest::SameUpdate(g, plain)) UpdateRest::Set(g, !g.IsFading());
+}
+}  // namespace
 
 void Graphic::Awake() {
     detail::EnsureCanvasSystem();
     GetObject().GetOrAddComponent<RectTransform>();
+    RestBetweenFades(*this);
 }
 void Graphic::OnEnable() { Changed(CanvasChange::Layout); }
 void Graphic::OnDisable() { Changed(CanvasChange::Layout); }
@@ -34,6 +44,7 @@ void Graphic::SetRaycastTarget(bool value) {
 
 void Graphic::SetTint(Color c) {
     _fadeLeft = 0.0f;
+    RestBetweenFades(*this);
     if (_tint == c) return;
     _tint = c;
     Changed(CanvasChange::Draw);
@@ -46,12 +57,14 @@ void Graphic::CrossFadeTint(Color target, float duration) {
     }
     if (_tint == target) {
         _fadeLeft = 0.0f;
+        RestBetweenFades(*this);
         return;
     }
     _fadeFrom = _tint;
     _fadeTo = target;
     _fadeDuration = duration;
     _fadeLeft = duration;
+    RestBetweenFades(*this);
 }
 
 void Graphic::CrossFadeTintAlpha(float alpha, float duration) {
@@ -62,6 +75,7 @@ void Graphic::CrossFadeTintAlpha(float alpha, float duration) {
 void Graphic::Update() {
     if (_fadeLeft <= 0.0f) return;
     _fadeLeft = std::max(0.0f, _fadeLeft - Time::unscaledDeltaTime());
+    if (_fadeLeft <= 0.0f) RestBetweenFades(*this);
     const float t = 1.0f - _fadeLeft / _fadeDuration;
     const Color next = _fadeLeft > 0.0f ? Color::Lerp(_fadeFrom, _fadeTo, t) : _fadeTo;
     if (!(next == _tint)) {

@@ -2,6 +2,7 @@
 // renderer's walk sees it as drawn, and scripted taps click its buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +172,51 @@ TEST(CanvasTree, TheDrawWalkGivesPlacementAlphaClipsAndMasks) {
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object->Name(), "Masked");
     EXPECT_FALSE(engine::CanvasDrawList::Raycast(canvastest::Screen(120, 500)).has_value());
+}
+
+TEST(CanvasTree, QuietFramesLeaveTheTreeAloneAndEveryChangeIsLaidOutAtTheFrameEnd) {
+    engine::Canvas* canvas = UIFactory::CreateRootCanvas("Canvas");
+    RectTransform* root = canvas->rectTransform();
+    engine::Display::SetSize(540, 960);
+    RectTransform* panel = UIFactory::CreateObject("Panel", root);
+    panel->SetSizeDelta({100, 100});
+    RectTransform* child = UIFactory::CreateStretched("Child", panel);
+    int changes = 0;
+    engine::Connection c = child->OnSizeChanged().Connect([&] { ++changes; });
+    lmtest::RunFrames(1);
+    changes = 0;
+    const Vec2 screenSize = root->size();
+
+    lmtest::RunFrames(3);
+    EXPECT_EQ(changes, 0);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Vec2 childSize;
+        int sizeChanges;
+    };
+    const Step steps[] = {
+        {"a parent resized", [&] { panel->SetSizeDelta({200, 100}); }, {200, 100}, 1},
+        {"a child made elsewhere", [&] { UIFactory::CreateObject("Other", root); }, {200, 100}, 0},
+        {"the root's rectangle set by hand is the screen's again", [&] { root->SetSizeDelta({5, 5}); }, {200, 100}, 0},
+        {"the window resized", [&] { engine::Display::SetSize(1080, 1920); }, {200, 100}, 0},
+        {"a parent moved and resized in one frame", [&] {
+             panel->SetAnchoredPosition({10, 10});
+             panel->SetSizeDelta({50, 60});
+         }, {50, 60}, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        lmtest::RunFrames(1);
+        EXPECT_EQ(child->size(), step.childSize);
+        EXPECT_EQ(changes, step.sizeChanges);
+        changes = 0;
+        EXPECT_EQ(root->size(), screenSize) << "the reference resolution, whatever the window";
+        lmtest::RunFrames(2);
+        EXPECT_EQ(changes, 0) << "nothing more on quiet frames";
+    }
 }
 
 }  // namespace

@@ -46,6 +46,60 @@ protected:
     engine::Image* background = nullptr;
 };
 
+// Starts a tint fade from its own Update, before or after the graphic's own
+// place in the frame.
+struct FadeStarter : engine::Component {
+    engine::Graphic* graphic = nullptr;
+    engine::Color target;
+    bool go = false;
+    void Update() override {
+        if (go) graphic->CrossFadeTint(target, 3.5f / 60.0f);
+        go = false;
+    }
+};
+
+TEST_F(Widgets, ATintFadeStepsEveryFrameFromTheFrameItStartsAndAgainLater) {
+    struct Case {
+        const char* name;
+        bool starterFirst;
+        int framesToTarget;  // the start frame included
+    };
+    const Case cases[] = {{"started before the graphic's update", true, 4},
+                          {"started after it", false, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::RectTransform* first = engine::UIFactory::CreateObject("First", root);
+        engine::Image* img = MakeImage("Faded", root, {0, 0}, {100, 100});
+        engine::RectTransform* last = engine::UIFactory::CreateObject("Last", root);
+        auto* starter = (c.starterFirst ? first : last)->GetObject().AddComponent<FadeStarter>();
+        starter->graphic = img;
+        Frame();
+        for (const engine::Color target : {engine::Color{0, 0, 0, 1}, engine::Color{1, 1, 1, 0.5f}}) {
+            const engine::Color from = img->tint();
+            starter->target = target;
+            starter->go = true;
+            int frames = 0;
+            float last = -1.0f;
+            while (img->tint() != target && frames < 20) {
+                Frame();
+                ++frames;
+                // Progress along the way from the start colour, every frame.
+                const float done = target.a != from.a ? (img->tint().a - from.a) / (target.a - from.a)
+                                                      : (img->tint().r - from.r) / (target.r - from.r);
+                EXPECT_GT(done, last) << "frame " << frames;
+                last = done;
+            }
+            EXPECT_EQ(frames, c.framesToTarget);
+            EXPECT_FALSE(img->IsFading());
+            Frame();
+            EXPECT_EQ(img->tint(), target) << "a finished fade stays put";
+        }
+        engine::Object::DestroyImmediate(&first->GetObject());
+        engine::Object::DestroyImmediate(&img->GetObject());
+        engine::Object::DestroyImmediate(&last->GetObject());
+    }
+}
+
 TEST_F(Widgets, ButtonStatesFollowThePointerThroughTheOverridableTransition) {
     engine::Image* img = MakeImage("Button", root, {0, 0}, {300, 100});
     img->SetColor({1, 0, 0, 1});

@@ -2,6 +2,7 @@
 // delivery, frame time and the wall clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/UpdateRest.h"
 #include "engine/routine/Routine.h"
 #include "engine/task/Task.h"
 #include "support/FrameDriver.h"
@@ -160,6 +162,101 @@ TEST_F(FrameLoop, FailingPauseHandlerDoesNotStopTheOthers) {
     FrameDriver::Step();
     EXPECT_EQ(Take(), (Log{"l.posted-pause", "l.resume"}));
     EXPECT_EQ(logs.Count({"Bad", "OnApplicationPause"}), 2);
+}
+
+// A component whose Update may rest; another one, earlier or later in the
+// walk, wakes it or puts it to rest from its own Update.
+struct Rester : engine::Component {
+    std::string tag;
+    explicit Rester(std::string t) : tag(std::move(t)) {}
+    void Update() override { g_log.push_back(tag + ".Update"); }
+    void LateUpdate() override { g_log.push_back(tag + ".LateUpdate"); }
+};
+struct Waker : engine::Component {
+    Rester* target = nullptr;
+    bool rest = false;
+    bool act = false;
+    void Update() override {
+        g_log.push_back("waker");
+        if (act) engine::UpdateRest::Set(*target, rest);
+        act = false;
+    }
+};
+
+TEST_F(FrameLoop, ARestingUpdateIsLeftOutAndComesBackWithinTheSameFrame) {
+    struct Case {
+        const char* name;
+        bool wakerFirst;
+        Log wake;  // the frame in which the waker wakes the rester
+        Log rest;  // the frame in which it puts it to rest again
+    };
+    const Case cases[] = {
+        {"waker earlier in the walk", true, {"waker", "r.Update", "r.LateUpdate"}, {"waker", "r.LateUpdate"}},
+        {"waker later in the walk", false, {"waker", "r.LateUpdate"}, {"r.Update", "waker", "r.LateUpdate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* a = Object::Create("A");
+        Object* b = Object::Create("B");
+        auto* waker = (c.wakerFirst ? a : b)->AddComponent<Waker>();
+        auto* rester = (c.wakerFirst ? b : a)->AddComponent<Rester>("r");
+        waker->target = rester;
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), (c.wakerFirst ? Log{"waker", "r.Update", "r.LateUpdate"}
+                                        : Log{"r.Update", "waker", "r.LateUpdate"}));
+
+        engine::UpdateRest::Set(*rester, true);
+        FrameDriver::Steps(2);
+        EXPECT_EQ(Take(), (Log{"waker", "r.LateUpdate", "waker", "r.LateUpdate"})) << "only Update rests";
+
+        waker->act = true;
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), c.wake);
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), (c.wakerFirst ? Log{"waker", "r.Update", "r.LateUpdate"}
+                                        : Log{"r.Update", "waker", "r.LateUpdate"}));
+
+        waker->act = true;
+        waker->rest = true;
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), c.rest);
+
+        // A new walk (the hierarchy changed) keeps it resting.
+        Object::Create("C");
+        FrameDriver::Step();
+        EXPECT_EQ(Take(), (Log{"waker", "r.LateUpdate"}));
+        engine::SceneManager::Reset();
+        Take();
+    }
+}
+
+TEST_F(FrameLoop, RestingComponentsStayRestingWhileManyOthersComeAndGo) {
+    std::vector<Rester*> kept;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<Object*> passing;
+        for (int i = 0; i < 40; ++i) {
+            Object* o = Object::Create("R");
+            auto* r = o->AddComponent<Rester>(i % 2 ? "kept" : "gone");
+            engine::UpdateRest::Set(*r, true);
+            if (i % 2)
+                kept.push_back(r);
+            else
+                passing.push_back(o);
+        }
+        for (Object* o : passing) Object::Destroy(o);
+        FrameDriver::Step();
+    }
+    Take();
+    FrameDriver::Step();
+    const Log log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "kept.Update"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "kept.LateUpdate"), static_cast<long>(kept.size()));
+    // Components made where freed ones lived do not inherit their rest.
+    for (int i = 0; i < 40; ++i) Object::Create("N")->AddComponent<Rester>("new");
+    FrameDriver::Step();
+    const Log fresh = Take();
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), "new.Update"), 40);
+    for (Rester* r : kept) EXPECT_TRUE(engine::UpdateRest::IsResting(*r));
 }
 
 TEST(Time, ScaledAndUnscaledFrameTime) {
