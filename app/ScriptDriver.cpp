@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,11 +19,13 @@
 #include "engine/canvas/events/TapReach.h"
 #include "engine/canvas/graphics/Text.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ScenePath.h"
 #include "engine/core/Time.h"
 #include "engine/json/Json.h"
 #include "engine/render/Renderer.h"
+#include "engine/task/JobsInFlight.h"
 
 namespace app {
 namespace {
@@ -259,6 +262,12 @@ int ScriptDriver::Fail(const ScriptAction& a, int code, const std::string& messa
 }
 
 bool ScriptDriver::Frame() {
+    if (!engine::JobsInFlight::WaitAtMost(_hanging, kSettleTimeout)) {
+        _hanging = engine::JobsInFlight::Count();
+        engine::Log::Debug("[ScriptDriver] {} file jobs still running after {} ms; frames go on without them",
+                           _hanging, kSettleTimeout.count());
+    }
+    _hanging = std::min(_hanging, engine::JobsInFlight::Count());
     engine::Clock::Advance(static_cast<double>(kFrameTime));
     engine::App::RunFrame(kFrameTime);
     return !engine::App::QuitRequested();

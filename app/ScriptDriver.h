@@ -4,6 +4,7 @@
 // the frames and the `clock` action. The README's developer notes give the
 // grammar and exit codes.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     // hold about 292 years either side of 1970.
     static constexpr double kMaxWaitSeconds = 1e9;
     static constexpr double kMaxClockShiftSeconds = 100.0 * 365.25 * 24 * 3600;
+    // The longest real wait before a frame for the file jobs in flight.
+    static constexpr std::chrono::milliseconds kSettleTimeout{2000};
 
     explicit ScriptDriver(engine::render::Renderer* renderer) : _renderer(renderer) {}
 
@@ -51,12 +54,16 @@ private:
     int Fail(const ScriptAction& a, int code, const std::string& message);
     // An object answers the path and is active in the hierarchy.
     static bool ActiveAt(const std::string& path);
-    // One frame; false once the program asked to quit.
+    // One frame, once the file jobs in flight have posted their results;
+    // false once the program asked to quit.
     bool Frame();
 
     engine::render::Renderer* _renderer;
     std::string _file = "script";
     std::vector<ScriptAction> _actions;
+    // File jobs that outlasted a frame's wait: later frames wait only for
+    // the others.
+    int _hanging = 0;
 };
 
 }  // namespace app

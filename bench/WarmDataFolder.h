@@ -17,9 +17,9 @@ namespace bench {
 class WarmDataFolder {
 public:
     static constexpr const char* kPlayButton = "//MainMenuWindow/TabBar/Pages/Home/Play";
-    // Frames the boot may take to the menu: a headless run does not wait for
-    // the file workers, so on a busy machine their answers take more frames.
-    static constexpr int kMenuFrames = 3600;
+    // Frames the boot may take to the menu (it takes well under 100: a
+    // headless frame waits for the file jobs in flight).
+    static constexpr int kMenuFrames = 600;
 
     // Made at the first call; nullptr, with the reason in error, when the first run failed.
     static const WarmDataFolder* Get(std::string& error);

@@ -20,6 +20,7 @@
 
 #include "WarmDataFolder.h"
 #include "app/ProgramStart.h"
+#include "app/ScriptDriver.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/events/TapReach.h"
 #include "engine/core/App.h"
@@ -27,6 +28,7 @@
 #include "engine/core/ScenePath.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/task/JobsInFlight.h"
 #include "game/bonus/GiftMenuButton.h"
 #include "game/economy/RewardsAfterShopLogic.h"
 #include "runtime/DateTime.h"
@@ -101,6 +103,8 @@ void BM_IdleMenu(benchmark::State& state) {
 
     bool atMenu = false;
     for (int i = 0; i < bench::WarmDataFolder::kMenuFrames && !atMenu; ++i) {
+        // As a script run does: the file jobs' results are there for the frame.
+        engine::JobsInFlight::WaitIdle(app::ScriptDriver::kSettleTimeout);
         GameFrame();
         renderer->RenderIfChanged();
         engine::Canvas::ForceUpdateCanvases();

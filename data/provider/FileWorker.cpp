@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/task/JobsInFlight.h"
 
 namespace lm::detail {
 namespace {
@@ -30,6 +31,7 @@ public:
         {
             std::lock_guard lock(_m);
             _jobs.push_back(std::move(job));
+            engine::JobsInFlight::Begin();
         }
         _cv.notify_one();
     }
@@ -52,6 +54,8 @@ private:
             } catch (...) {
                 engine::Log::Error("[FileProvider] a file job failed");
             }
+            job = nullptr;
+            engine::JobsInFlight::End();
         }
     }
 

@@ -3,6 +3,7 @@
 // order they were posted (so two operations on one path never overlap) and
 // post their results to the main-thread queue. Jobs still waiting at process
 // exit run before the thread ends, so queued saves reach the disk.
+// Each job counts in engine::JobsInFlight from Post until it has run.
 
 #include <functional>
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/task/JobsInFlight.h"
 
 namespace engine {
 namespace {
@@ -42,6 +43,9 @@ struct Pool {
             } catch (...) {
                 Log::Error("[WorkerPool] a job failed with an unknown exception");
             }
+            // Released before the count drops: what the job held goes first.
+            job = nullptr;
+            JobsInFlight::End();
         }
     }
     // Under the lock.
@@ -78,6 +82,7 @@ void WorkerPool::Enqueue(std::function<void()> work, std::function<void()> done)
         if (p.stopping) return;  // a shutdown under way takes no new work
         p.StartIfNeeded();
         p.jobs.push_back(std::move(job));
+        JobsInFlight::Begin();
     }
     p.wake.notify_one();
 }
@@ -114,7 +119,9 @@ void WorkerPool::Shutdown() {
     for (auto& t : threads)
         if (t.joinable()) t.join();
     // Dropped jobs release their captures here, on the main thread.
+    const std::size_t droppedCount = dropped.size();
     dropped.clear();
+    for (std::size_t i = 0; i < droppedCount; ++i) JobsInFlight::End();
     std::lock_guard lock(p.m);
     p.stopping = false;
 }

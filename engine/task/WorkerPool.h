@@ -8,6 +8,8 @@
 // The pool starts on first use. Shutdown (App::Shutdown calls it) lets the
 // jobs under way finish, drops the queued ones (their tasks end as
 // cancelled) and joins the threads; the next use starts it again.
+// Every job counts in JobsInFlight from Enqueue until it has run and posted
+// its `done` (or was dropped).
 
 #include <cstddef>
 #include <exception>
