@@ -115,7 +115,8 @@ public:
         return *this;
     }
 
-    // Checks the request, builds its task and hands it to the queue.
+    // Checks the request, builds its task and hands it to the queue; a save
+    // hands over its value and callback, so a builder orders once.
     virtual void BuildAndOrder() {
         if (_path.empty()) throw std::logic_error("[OrderTaskBuilder] a request needs a path");
         if (_isSave && !_saveObj) throw std::invalid_argument("_saveObj");
@@ -129,14 +130,14 @@ protected:
         switch (_dataType) {
             case OrderTaskResultDataType::Json:
                 if constexpr (detail::JsonWritable<T>)
-                    return std::make_shared<SaveJsonTaskInfo<T>>(files, _provider, _path, *_saveObj, _boolCallback,
-                                                                 _priority);
+                    return std::make_shared<SaveJsonTaskInfo<T>>(files, _provider, _path, std::move(*_saveObj),
+                                                                 std::move(_boolCallback), _priority);
                 else
                     throw NoForm();
             case OrderTaskResultDataType::Binary:
                 if constexpr (detail::BinaryRecord<T>)
-                    return std::make_shared<SaveBinaryTaskInfo<T>>(files, _provider, _path, *_saveObj, _boolCallback,
-                                                                   _priority);
+                    return std::make_shared<SaveBinaryTaskInfo<T>>(files, _provider, _path, std::move(*_saveObj),
+                                                                   std::move(_boolCallback), _priority);
                 else
                     throw NoForm();
             default: throw NoForm();

@@ -67,7 +67,11 @@ Object::~Object() {
     _life.reset();
     // Children first, then components, each in reverse order.
     while (!_children.empty()) _children.pop_back();
-    while (!_components.empty()) _components.pop_back();
+    while (!_components.empty()) {
+        ForgetFound();
+        _components.pop_back();
+    }
+    ForgetFound();
 }
 
 Object* Object::Create(std::string name, Object* parent) {
@@ -144,6 +148,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_object = this;
     _components.push_back(std::move(c));
+    ForgetFound();
     detail::HierarchyChanged();
     if (!ActiveInHierarchy() || _destroyRequested) return;
     Weak<Component> alive(raw);
@@ -280,6 +285,7 @@ void Object::RunDestroyCallbacks() {
             SafeCall(c, "OnDisable", [](Component* x) { x->OnDisable(); });
         }
         c->_destroyRequested = true;
+        ForgetFound();
         if (c->_awoken) SafeCall(c, "OnDestroy", [](Component* x) { x->OnDestroy(); });
         c->EngineDestroyed();
         c->_life.reset();
@@ -307,6 +313,7 @@ void Object::Destroy(Component* comp, float delaySeconds) {
         return;
     }
     comp->_destroyRequested = true;
+    if (comp->_object) comp->_object->ForgetFound();
     detail::HierarchyChanged();
     detail::DestroyQueue::Add(comp);
 }
@@ -341,6 +348,7 @@ void FinishComponent(Component* comp, std::vector<std::unique_ptr<Component>>& g
         if (it->get() == comp) {
             graveyard.push_back(std::move(*it));
             list.erase(it);
+            obj->ForgetFound();
             break;
         }
     }

@@ -9,6 +9,7 @@
 // its first Update; OnDisable when it stops being active and enabled;
 // OnDestroy when it is destroyed (after OnDisable).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -145,12 +146,20 @@ public:
         AttachComponent(std::move(c));
         return raw;
     }
+    // The first live component of type T (or derived from it). The last few
+    // answers, found or not, are remembered until the list or a component's
+    // destroy flag changes.
     template <typename T>
     T* GetComponent() const {
+        const std::type_info& type = typeid(T);
+        for (const Found& f : _found)
+            if (f.type == &type) return static_cast<T*>(f.component);
+        T* found = nullptr;
         for (auto& c : _components)
             if (!c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if ((found = dynamic_cast<T*>(c.get()))) break;
+        Remember(type, found);
+        return found;
     }
     template <typename T, typename... A>
     T* GetOrAddComponent(A&&... args) {
@@ -203,6 +212,12 @@ private:
     Object(std::string name, Scene* scene);
 
     void AttachComponent(std::unique_ptr<Component> c);
+    void Remember(const std::type_info& type, void* component) const {
+        _found[_foundNext] = {&type, component};
+        _foundNext = static_cast<std::uint8_t>((_foundNext + 1) % _found.size());
+    }
+    // Called whenever _components or a component's _destroyRequested changes.
+    void ForgetFound() { _found.fill({}); }
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -226,6 +241,13 @@ private:
     Scene* _scene = nullptr;
     std::vector<std::unique_ptr<Object>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    // GetComponent's recent answers: a type and what was found (T*, or null).
+    struct Found {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;
+    };
+    mutable std::array<Found, 4> _found{};
+    mutable std::uint8_t _foundNext = 0;
     LifeToken _life = std::make_shared<const bool>(true);
 };
 

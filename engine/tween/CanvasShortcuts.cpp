@@ -11,7 +11,9 @@ namespace {
 template <typename T, typename C, typename Get, typename Set>
 Tweener<T> On(C* c, Get get, Set set, T to, float seconds) {
     if (!c) return {};
-    return Tweens::To<T>([c, get] { return get(*c); }, [c, set](T v) { set(*c, v); }, to, seconds).SetTarget(c);
+    auto tween = Tweens::To<T>([c, get] { return get(*c); }, [c, set](T v) { set(*c, v); }, to, seconds);
+    tween.SetTarget(c);
+    return tween;
 }
 }  // namespace
 

@@ -55,6 +55,8 @@ bool SequenceCore::Insert(double at, const std::shared_ptr<TweenCore>& child, co
     child->delay = 0.0;
     child->elapsedDelay = 0.0;
     child->parent = this;
+    // Most sequences hold a handful of items: one allocation for them.
+    if (_items.empty()) _items.reserve(kFirstItems);
     _items.push_back({at, child, {}});
     lastInsert = at;
     builtEnd = std::max(builtEnd, at + child->FullDuration());
@@ -65,6 +67,7 @@ bool SequenceCore::Insert(double at, const std::shared_ptr<TweenCore>& child, co
 bool SequenceCore::InsertCallback(double at, std::function<void()> fn, const char* op) {
     if (!CanChange(op)) return false;
     at = std::max(0.0, at);
+    if (_items.empty()) _items.reserve(kFirstItems);
     _items.push_back({at, nullptr, std::move(fn)});
     lastInsert = at;
     builtEnd = std::max(builtEnd, at);
@@ -212,10 +215,19 @@ void SequenceCore::Rewind() {
 
 void SequenceCore::Release() {
     TweenCore::Release();
+    // The length stays as it was; what the sequence held goes now, not with
+    // its last handle. Tweens that still have handles become stopped ones of
+    // their own, as when the sequence itself goes.
+    _length = CycleDuration();
+    _locked = true;
     for (auto& it : _items) {
-        it.callback = nullptr;
-        if (it.tween) it.tween->Release();
+        if (!it.tween) continue;
+        it.tween->Release();
+        it.tween->completed = it.tween->atEnd;
+        it.tween->finished = true;
+        it.tween->parent = nullptr;
     }
+    std::vector<Item>().swap(_items);
 }
 
 }  // namespace detail

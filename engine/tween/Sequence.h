@@ -65,6 +65,7 @@ private:
     bool _zeroDone = false;
 
     static constexpr double kBefore = -1.0;  // timeline time before anything
+    static constexpr std::size_t kFirstItems = 8;
 };
 
 }  // namespace detail

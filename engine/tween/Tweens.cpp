@@ -146,7 +146,7 @@ Tweener<float> Tweens::Rotate(std::function<float()> getter, std::function<void(
 Sequence Tweens::NewSequence() {
     auto core = std::make_shared<detail::SequenceCore>();
     detail::RegisterTween(core);
-    return Sequence(core);
+    return Sequence(std::move(core));
 }
 
 Sequence Tweens::DelayedCall(float delay, std::function<void()> fn) {

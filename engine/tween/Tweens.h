@@ -64,7 +64,7 @@ public:
         core->endSetting = end;
         core->duration = std::max(0.0, static_cast<double>(duration));
         detail::RegisterTween(core);
-        return Tweener<T>(core);
+        return Tweener<T>(std::move(core));
     }
 
     // One float written to several places, read from one.
@@ -86,7 +86,7 @@ public:
         core->resolution = std::max(1, resolution);
         core->duration = std::max(0.0, static_cast<double>(duration));
         detail::RegisterTween(core);
-        return Tween(core);
+        return Tween(std::move(core));
     }
 
     // An angle in degrees (a z rotation) turned to `angle`, or by it.

@@ -118,7 +118,11 @@ void WordItemView::AnimationWord(bool isDoubleAnimSpeed) {
     }
 }
 
-void WordItemView::Dispose() { _sequence.Kill(); }
+void WordItemView::Dispose() {
+    _sequence.Kill();
+    // A killed sequence takes no more calls: its memory goes with the level, not at the next find.
+    _sequence = {};
+}
 
 void WordItemView::OnDestroy() { _sequence.Kill(); }
 

@@ -1,5 +1,7 @@
 #include "game/economy/PetManager.h"
 
+#include <cstdint>
+
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/AppData.h"
 #include "game/GameConstants.h"
@@ -13,6 +15,19 @@ namespace {
 
 using Remote = lm::RemoteConfigManager<lm::RemoteKey>;
 using Keys = GameConstants::PlayerPrefsKeys;
+
+// Zones lie within about a day of UTC (at most 25 hours for the C library's
+// own rules): further than this from a date, UTC alone tells which side of
+// it local time is, without the zone lookup.
+constexpr std::int64_t kBeyondAnyZone = 2 * lm::TimeSpan::TicksPerDay;
+
+// Local time now is later than `local`.
+bool LocalNowIsLater(const lm::DateTime& local) {
+    const std::int64_t utc = lm::DateTime::UtcNow().Ticks();
+    if (utc - local.Ticks() > kBeyondAnyZone) return true;
+    if (local.Ticks() - utc > kBeyondAnyZone) return false;
+    return lm::DateTime::Now() > local;
+}
 
 }  // namespace
 
@@ -30,7 +45,7 @@ bool PetManager::IsActive() {
     return after != 0 && AppData::ClassicGamesEnded() >= after;
 }
 
-bool PetManager::IsHungry() { return lm::DateTime::Now() > NextHungryTime(); }
+bool PetManager::IsHungry() { return LocalNowIsLater(NextHungryTime()); }
 
 lm::TimeSpan PetManager::LeftTimeForHungry() { return NextHungryTime() - lm::DateTime::Now(); }
 

@@ -321,7 +321,9 @@ void Game::SaveProgress() {
     progress.SizeY = _levelSizeY;
     progress.Time = TimerForGameAnalytics::Seconds();
     progress.InterShowedCount = InterShowedCount;
+    progress.InsertedWords.reserve(_insertedWords.size());
     for (const auto& [word, param] : _insertedWords) progress.InsertedWords.push_back(param);
+    progress.HintOpenedFirstLetters.reserve(_hintOpenedFirstLetters.size());
     for (const auto& [word, cell] : _hintOpenedFirstLetters) progress.HintOpenedFirstLetters.push_back(word);
     progress.CurrentAngle = _currentAngle;
     progress.BoneKey = _cellIdBone;

@@ -21,6 +21,7 @@ void HeldCalls::Hold(std::string what, std::function<void()> call, std::function
 }
 
 void HeldCalls::Flush() {
+    if (_calls.empty()) return;
     std::deque<Held> calls;
     calls.swap(_calls);
     for (auto& held : calls)

@@ -284,6 +284,124 @@ TEST_F(Lifecycle, LookupsOnSelfParentsAndChildren) {
     EXPECT_TRUE(a1->IsChildOf(root));
 }
 
+// GetComponent remembers its recent answers; each change to an object's
+// components must show in the next lookup, found or not before.
+TEST_F(Lifecycle, GetComponentSeesEveryChangeOfTheComponents) {
+    struct Shape : Component {
+        int id;
+        explicit Shape(int i) : id(i) {}
+    };
+    struct Tagged {
+        virtual ~Tagged() = default;
+        int tagValue = 7;
+    };
+    // Its Tagged part does not start at its address: a lookup by that type must not return the object address.
+    struct Circle : Shape, Tagged {
+        explicit Circle(int i) : Shape(i) {}
+    };
+    struct Other : Component {};
+    // Reads Shape through its object while it is being destroyed.
+    struct Reader : Component {
+        int* seen;
+        explicit Reader(int* s) : seen(s) {}
+        void OnDestroy() override {
+            auto* s = GetObject().GetComponent<Shape>();
+            *seen = s ? s->id : 0;
+        }
+    };
+    const auto id = [](const Object* o) {
+        const Shape* s = o->GetComponent<Shape>();
+        return s ? s->id : 0;
+    };
+    const auto tagged = [](const Object* o) -> const Tagged* { return o->GetComponent<Tagged>(); };
+
+    struct Case {
+        const char* name;
+        std::function<void(Object&)> change;
+        int expectedShape;  // id, 0 for none
+        bool expectedTagged;
+    };
+    const Case cases[] = {
+        {"a shape added after a miss", [](Object& o) { o.AddComponent<Shape>(1); }, 1, false},
+        {"a derived shape added after a miss", [](Object& o) { o.AddComponent<Circle>(2); }, 2, true},
+        {"the first of two shapes destroyed",
+         [](Object& o) {
+             auto* first = o.AddComponent<Shape>(1);
+             o.AddComponent<Circle>(2);
+             EXPECT_EQ(o.GetComponent<Shape>()->id, 1);
+             Object::Destroy(first);
+         },
+         2, true},
+        {"the first of two shapes destroyed and removed at the end of the frame",
+         [](Object& o) {
+             auto* first = o.AddComponent<Circle>(1);
+             o.AddComponent<Shape>(2);
+             EXPECT_EQ(o.GetComponent<Shape>()->id, 1);
+             Object::Destroy(first);
+             FrameDriver::Step();
+         },
+         2, false},
+        {"the only shape destroyed",
+         [](Object& o) {
+             auto* only = o.AddComponent<Circle>(3);
+             EXPECT_NE(o.GetComponent<Tagged>(), nullptr);
+             Object::Destroy(only);
+         },
+         0, false},
+        {"a shape added after one was removed",
+         [](Object& o) {
+             auto* first = o.AddComponent<Shape>(1);
+             EXPECT_EQ(o.GetComponent<Shape>()->id, 1);
+             Object::Destroy(first);
+             FrameDriver::Step();
+             EXPECT_EQ(o.GetComponent<Shape>(), nullptr);
+             o.AddComponent<Shape>(4);
+         },
+         4, false},
+        {"lookups of more types than are remembered",
+         [](Object& o) {
+             o.AddComponent<Circle>(5);
+             for (int i = 0; i < 3; ++i) {
+                 EXPECT_EQ(o.GetComponent<Other>(), nullptr);
+                 EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+                 EXPECT_EQ(o.GetComponent<Reader>(), nullptr);
+                 EXPECT_EQ(o.GetComponent<Component>()->GetComponent<Shape>()->id, 5);
+             }
+             o.AddComponent<Other>();
+             EXPECT_NE(o.GetComponent<Other>(), nullptr);
+         },
+         5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* obj = Object::Create(c.name);
+        EXPECT_EQ(id(obj), 0);
+        EXPECT_EQ(tagged(obj), nullptr);
+        c.change(*obj);
+        EXPECT_EQ(id(obj), c.expectedShape);
+        const Tagged* t = tagged(obj);
+        ASSERT_EQ(t != nullptr, c.expectedTagged);
+        if (t) {
+            EXPECT_EQ(t->tagValue, 7);
+            EXPECT_EQ(t, static_cast<const Tagged*>(dynamic_cast<const Circle*>(obj->GetComponent<Shape>())));
+        }
+        // The same answers again, now from what is remembered.
+        EXPECT_EQ(id(obj), c.expectedShape);
+        EXPECT_EQ(tagged(obj) != nullptr, c.expectedTagged);
+    }
+
+    // While an object is destroyed its components go one by one: a lookup
+    // from a component's OnDestroy finds none of those already gone.
+    int seen = -1;
+    auto* dying = Object::Create("Dying");
+    dying->AddComponent<Shape>(6);
+    dying->AddComponent<Reader>(&seen);
+    EXPECT_EQ(id(dying), 6);
+    Object::Destroy(dying);
+    FrameDriver::Step();
+    EXPECT_EQ(seen, 0);
+}
+
 TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBack) {
     auto* off = Object::Create("Off");
     off->SetActive(false);

@@ -261,6 +261,23 @@ TEST(TweenKill, DurationAndIsActive) {
     EXPECT_FALSE(seq.IsActive());
     EXPECT_FALSE(inner.IsActive());
     EXPECT_TRUE(inner.IsComplete());
+    EXPECT_FLOAT_EQ(seq.Duration(), 3.0f);  // an ended sequence keeps its length
+
+    // Killed before it played, after a tween in it was made longer: handles
+    // to both answer as before once the sequence has let its tweens go.
+    Value e;
+    auto kept = e.To(1.0f, 0.5f);
+    auto killed = Tweens::NewSequence().Append(kept);
+    kept.SetLoops(3);
+    EXPECT_FLOAT_EQ(killed.Duration(), 1.5f);
+    killed.Kill();
+    lmtest::RunFrames(2, 0.25f);
+    EXPECT_FLOAT_EQ(killed.Duration(), 1.5f);
+    EXPECT_FALSE(kept.IsActive());
+    EXPECT_FALSE(kept.IsComplete());
+    EXPECT_FLOAT_EQ(kept.Duration(), 1.5f);
+    kept.Kill(true);  // stopped: ignored
+    EXPECT_FLOAT_EQ(e.v, 0.0f);
 
     // A handle to a tween that outlives the sequence it was in.
     Value c;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -98,6 +100,29 @@ TEST(PetManager, MovingTheClockForwardMakesThePetHungryEarlier) {
     FrameDriver::SetClock(kNow + std::chrono::hours(7));
     EXPECT_TRUE(PetManager::IsHungry());
     EXPECT_NEAR(PetManager::LeftTimeForHungry().TotalHours(), -1.0, 1e-6);
+}
+
+// Zones as far from UTC as local time can be: the hunger clock still
+// compares the stored local date with local time, an hour either side of it
+// and days away.
+TEST(PetManager, HungerFollowsLocalTimeInZonesFarFromUtc) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    Start();
+    for (const char* zone : {"EAST-24:59:59", "EAST-14", "WEST+12", "WEST+24:59:59"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        for (int hours : {-73, -49, -47, -25, -13, -1, 1, 13, 25, 47, 49, 73}) {
+            SCOPED_TRACE(::testing::Message() << zone << " " << hours << " h");
+            PetManager::SetNextHungryTime(lm::DateTime::Now().AddHours(hours));
+            EXPECT_EQ(PetManager::IsHungry(), hours < 0);
+        }
+    }
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(BonesManager, TheLevelsThatCarryABone) {
