@@ -116,11 +116,13 @@ public:
     }
 
     // Checks the request, builds its task and hands it to the queue; a save
-    // hands over its value and callback, so a builder orders once.
+    // hands over its value and callback, so a second order of the same save
+    // is refused like a save without a value.
     virtual void BuildAndOrder() {
         if (_path.empty()) throw std::logic_error("[OrderTaskBuilder] a request needs a path");
         if (_isSave && !_saveObj) throw std::invalid_argument("_saveObj");
         std::shared_ptr<IOrderTaskInfo> task = _isSave ? BuildSave() : BuildLoad();
+        if (_isSave) _saveObj.reset();
         if (_orderTaskCallback) _orderTaskCallback(_provider, std::move(task));
     }
 

@@ -124,6 +124,13 @@ TEST_F(OrderTaskBuilderTest, FileSavesAreJsonOrBinaryWithTheValueAndTheFlagCallb
     EXPECT_TRUE(json->HasCallbacks());
     EXPECT_FALSE(json->IsLoad());
 
+    // The value went to the first task: ordering the same save again is refused, not saved empty.
+    auto twice = Builder<Rec>(Source::Files, Form::Json);
+    twice.SetSaveObj(Rec{7}).BuildAndOrder();
+    EXPECT_THROW(twice.BuildAndOrder(), std::invalid_argument);
+    ASSERT_EQ(built.size(), 3u);
+    EXPECT_EQ(dynamic_cast<lm::SaveJsonTaskInfo<Rec>*>(built[2].second.get())->Data().v, 7);
+
     built.clear();
     for (Form form : {Form::Bytes, Form::String, Form::ProtoBuf})
         EXPECT_THROW(Builder<Rec>(Source::Files, form).SetSaveObj(Rec{}).BuildAndOrder(), std::out_of_range);

@@ -1,10 +1,25 @@
 #include "support/FrameDriver.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/App.h"
+#include "engine/task/JobsInFlight.h"
 
 namespace lmtest {
+namespace {
+// Jobs still out after a wait ran to its bound (a job a test holds on purpose):
+// later frames wait only for the others.
+int g_held = 0;
+}  // namespace
 
-void FrameDriver::Step(float dt) { engine::App::RunFrame(dt); }
+void FrameDriver::Step(float dt) {
+    // File jobs under way finish first, so a frame sees their results however busy the machine is.
+    constexpr std::chrono::milliseconds kBound{2000};
+    if (!engine::JobsInFlight::WaitAtMost(g_held, kBound)) g_held = engine::JobsInFlight::Count();
+    g_held = std::min(g_held, engine::JobsInFlight::Count());
+    engine::App::RunFrame(dt);
+}
 
 void FrameDriver::Steps(int count, float dt) {
     for (int i = 0; i < count; ++i) Step(dt);

@@ -1,5 +1,6 @@
 #pragma once
-// Drives the engine's frame loop by hand in tests: frames of chosen lengths,
+// Drives the engine's frame loop by hand in tests: frames of chosen lengths
+// (each after the file jobs under way have finished, at most 2 s),
 // the wall clock, real time outside frames, pause and focus changes.
 // Time is driven in every test process (ProcessEnvironment), so real time
 // moves only with frames and with AdvanceRealtime.
