@@ -6,11 +6,6 @@
 #include "engine/core/Event.h"
 #include "game/economy/CurrencyItemPanel.h"
 
-namespace engine {
-class HorizontalLayoutGroup;
-class Image;
-}  // namespace engine
-
 namespace UI {
 
 class LivesPanel : public CurrencyItemPanel {
@@ -29,9 +24,6 @@ public:
     bool IsUpdatingEnabled() const { return _isUpdatingEnabled; }
 
 private:
-    engine::Image* _bg = nullptr;
-    engine::Object* _infinityObject = nullptr;
-    engine::HorizontalLayoutGroup* _horizontalLayoutGroup = nullptr;
     engine::Color _defaultColor = engine::Color::White();
     engine::Color _infinityColor = engine::Color::White();
     bool _isUpdatingEnabled = true;
