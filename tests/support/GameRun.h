@@ -1,7 +1,7 @@
 #pragma once
 // Whole-game runs: the built program started headless without --scene, as a
 // player starts it, on a test's data folder <dir>/d with a --config written
-// from GameConfig, a stub xdg-open first on PATH that records the links it
+// from GameConfig, an xdg-open first on PATH that records the links it
 // is handed (<dir>/links.txt) so no browser starts, and the readers of what
 // the stand-ins wrote under <dir>/d/logs/.
 
