@@ -1,6 +1,9 @@
 #include "engine/canvas/CanvasDrawList.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
@@ -14,6 +17,86 @@
 
 namespace engine {
 namespace {
+
+// What a component is to the walk, worked out once per dynamic type: the
+// walk visits every object of every canvas whenever anything changed, and a
+// dynamic_cast for each of its component types per object was most of its cost.
+enum Kind : std::uint8_t {
+    kRect = 1,
+    kCanvas = 2,
+    kGroup = 4,
+    kRectMask = 8,
+    kMask = 16,
+    kGraphic = 32,
+    kGradient = 64,
+};
+
+template <typename T>
+bool Is(Component* c, bool& plainBase) {
+    T* t = dynamic_cast<T*>(c);
+    // The walk casts with static_cast: only where that finds the same object.
+    if (t && static_cast<T*>(c) != t) plainBase = false;
+    return t != nullptr;
+}
+
+// Main thread only, like the walk.
+std::uint8_t KindOf(Component* c, bool& plainBase) {
+    struct Entry {
+        std::uint8_t kind;
+        bool plainBase;
+    };
+    static std::unordered_map<const std::type_info*, Entry> kinds;
+    const std::type_info* type = &typeid(*c);
+    if (auto it = kinds.find(type); it != kinds.end()) {
+        plainBase = it->second.plainBase;
+        return it->second.kind;
+    }
+    Entry e{0, true};
+    if (Is<RectTransform>(c, e.plainBase)) e.kind |= kRect;
+    if (Is<Canvas>(c, e.plainBase)) e.kind |= kCanvas;
+    if (Is<CanvasGroup>(c, e.plainBase)) e.kind |= kGroup;
+    if (Is<RectMask2D>(c, e.plainBase)) e.kind |= kRectMask;
+    if (Is<Mask>(c, e.plainBase)) e.kind |= kMask;
+    if (Is<Graphic>(c, e.plainBase)) e.kind |= kGraphic;
+    if (Is<GradientEffect>(c, e.plainBase)) e.kind |= kGradient;
+    kinds.emplace(type, e);
+    plainBase = e.plainBase;
+    return e.kind;
+}
+
+template <typename T>
+T* As(Component* c, bool plainBase) {
+    return plainBase ? static_cast<T*>(c) : dynamic_cast<T*>(c);
+}
+
+// The components of one object the walk uses, in one pass: the first live
+// one of each single kind, every live group and graphic in order.
+struct ObjectParts {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    RectMask2D* rectMask = nullptr;
+    Mask* mask = nullptr;
+    GradientEffect* gradient = nullptr;
+};
+
+ObjectParts ReadParts(Object* o, std::vector<CanvasGroup*>& groups, std::vector<Graphic*>& graphics) {
+    ObjectParts parts;
+    for (const auto& owned : o->Components()) {
+        Component* c = owned.get();
+        if (c->IsDestroyed()) continue;
+        bool plain = true;
+        const std::uint8_t kind = KindOf(c, plain);
+        if (!kind) continue;
+        if ((kind & kRect) && !parts.rect) parts.rect = As<RectTransform>(c, plain);
+        if ((kind & kCanvas) && !parts.canvas) parts.canvas = As<Canvas>(c, plain);
+        if (kind & kGroup) groups.push_back(As<CanvasGroup>(c, plain));
+        if ((kind & kRectMask) && !parts.rectMask) parts.rectMask = As<RectMask2D>(c, plain);
+        if ((kind & kMask) && !parts.mask) parts.mask = As<Mask>(c, plain);
+        if (kind & kGraphic) graphics.push_back(As<Graphic>(c, plain));
+        if ((kind & kGradient) && !parts.gradient) parts.gradient = As<GradientEffect>(c, plain);
+    }
+    return parts;
+}
 
 struct HitClip {
     Affine2D worldToLocal;
@@ -45,15 +128,23 @@ struct Walker {
         return true;
     }
 
+    // Scratch lists of the object being visited, emptied before its children.
+    std::vector<CanvasGroup*> groupsScratch;
+    std::vector<Graphic*> graphicsScratch;
+    std::vector<Graphic*> graphics;
+
     void Visit(Object* o, State st) {
         if (o->IsDestroyed() || !o->ActiveSelf()) return;
-        RectTransform* rt = o->GetComponent<RectTransform>();
+        groupsScratch.clear();
+        graphicsScratch.clear();
+        const ObjectParts parts = ReadParts(o, groupsScratch, graphicsScratch);
+        RectTransform* rt = parts.rect;
         if (rt) {
             st.world = st.world * rt->LocalToParentFor(st.rect);
             st.rect = rt->RectFor(st.rect.size());
         }
         bool pushedLayer = false;
-        if (auto* canvas = o->GetComponent<Canvas>()) {
+        if (auto* canvas = parts.canvas) {
             if (!canvas->enabled()) return;
             if (!st.canvas || canvas->overrideSorting()) {
                 CanvasDrawLayer layer;
@@ -69,7 +160,7 @@ struct Walker {
             auto* rc = canvas->raycaster();
             st.raycasterOn = rc && rc->enabled();
         }
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+        for (CanvasGroup* g : groupsScratch) {
             if (!g->enabled()) continue;
             st.alpha *= g->alpha();
             st.blocks = st.blocks && g->blocksRaycasts();
@@ -82,11 +173,11 @@ struct Walker {
         const Mask* mask = nullptr;
         bool rectMask = false;
         if (rt) {
-            if (auto* rm = o->GetComponent<RectMask2D>(); rm && rm->enabled()) rectMask = true;
-            if (auto* m = o->GetComponent<Mask>(); m && m->enabled()) mask = m;
+            if (auto* rm = parts.rectMask; rm && rm->enabled()) rectMask = true;
+            if (auto* m = parts.mask; m && m->enabled()) mask = m;
         }
-        std::vector<Graphic*> graphics;
-        for (Graphic* g : o->GetComponents<Graphic>())
+        graphics.clear();
+        for (Graphic* g : graphicsScratch)
             if (g->enabled()) graphics.push_back(g);
         if (rectMask || mask) {
             // A collapsed mask (no inverse) lets no hit through.
@@ -101,7 +192,7 @@ struct Walker {
         }
 
         if (st.canvas && !layerStack.empty()) {
-            for (Graphic* g : graphics) AddItem(g, rt ? rt : g->rectTransform(), st, mask);
+            for (Graphic* g : graphics) AddItem(g, rt ? rt : g->rectTransform(), st, mask, parts.gradient);
         }
         if (mask && !graphics.empty()) masks.push_back({graphics.front(), st.world, st.rect});
 
@@ -113,7 +204,7 @@ struct Walker {
         if (pushedLayer) layerStack.pop_back();
     }
 
-    void AddItem(Graphic* g, RectTransform* rt, const State& st, const Mask* ownMask) {
+    void AddItem(Graphic* g, RectTransform* rt, const State& st, const Mask* ownMask, GradientEffect* gradient) {
         CanvasDrawItem item;
         item.graphic = g;
         item.rectTransform = rt;
@@ -141,7 +232,7 @@ struct Walker {
                 item.clipScreen = Rect{tl.x, tl.y, clipWorld->width, clipWorld->height};
             }
             item.masks = masks;
-            if (auto* ge = g->GetComponent<GradientEffect>(); ge && ge->enabled()) item.gradient = ge;
+            if (gradient && gradient->enabled()) item.gradient = gradient;
             if (ownMask && !ownMask->showMaskGraphic()) item.visible = false;
         }
         layers[layerStack.back()].items.push_back(std::move(item));

@@ -681,7 +681,8 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl->sdl, &info) == 0) {
         impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The software renderer reports vsync too, but its presents do not wait.
+        impl->vsync = !impl->software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::Info("[Render] drawing the window with SDL's '{}' renderer", info.name ? info.name : "?");
     }
     // An accelerated back buffer is undefined after a present: every draw is whole.

@@ -22,6 +22,10 @@ TEST(WindowRenderer, DrawsIntoTheWindowAndFollowsItsSize) {
         auto renderer = Renderer::CreateForWindow(window);
         ASSERT_NE(renderer, nullptr);
         EXPECT_FALSE(renderer->IsHeadless());
+        // SDL's software renderer says it has vsync, but its presents return at
+        // once: a frame loop trusting that would never wait between frames.
+        ASSERT_TRUE(renderer->IsSoftware());
+        EXPECT_FALSE(renderer->PresentWaitsForDisplay());
         EXPECT_EQ(engine::Display::Width(), 300);
         EXPECT_EQ(engine::Display::Height(), 400);
 
