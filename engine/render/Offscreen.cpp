@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/render/SpriteShape.h"
+#include "engine/render/TextureLedger.h"
 
 namespace engine::render {
 namespace {
@@ -76,6 +77,26 @@ SDL_Surface* DrawOffscreen(int w, int h, SDL_Surface* texture, const SDL_Vertex*
         return nullptr;
     }
     Unpremultiply(out);
+    return out;
+}
+
+MeshTexture DrawMeshTexture(SDL_Renderer* renderer, const Mesh& mesh, Vec2 scale, Vec2 offset, int maxSide,
+                            const std::function<void(SDL_Surface*)>& inspect) {
+    const PixelMesh pixels = PlaceInPixels(mesh, scale, offset);
+    MeshTexture out;
+    out.bounds = pixels.bounds;
+    if (out.bounds.w > maxSide || out.bounds.h > maxSide) {
+        out.tooLarge = true;
+        return out;
+    }
+    SDL_Surface* surface =
+        DrawOffscreen(out.bounds.w, out.bounds.h, nullptr, pixels.vertices.data(),
+                      static_cast<int>(pixels.vertices.size()), mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    if (!surface) return out;
+    if (inspect) inspect(surface);
+    out.texture = TextureLedger::CreateFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/canvas/Geometry.h"
@@ -26,5 +27,16 @@ PixelMesh PlaceInPixels(const Mesh& mesh, Vec2 scale, Vec2 offset);
 // blended, optionally textured with `texture`'s pixels; nullptr on failure.
 SDL_Surface* DrawOffscreen(int w, int h, SDL_Surface* texture, const SDL_Vertex* vertices, int vertexCount,
                            const int* indices, int indexCount);
+
+// A mesh placed in pixels (PlaceInPixels) and drawn into a blended texture
+// made through the TextureLedger; `inspect`, when given, sees its pixels
+// first. No texture when a side is over maxSide (tooLarge) or drawing failed.
+struct MeshTexture {
+    SDL_Rect bounds{};
+    SDL_Texture* texture = nullptr;
+    bool tooLarge = false;
+};
+MeshTexture DrawMeshTexture(SDL_Renderer* renderer, const Mesh& mesh, Vec2 scale, Vec2 offset, int maxSide,
+                            const std::function<void(SDL_Surface*)>& inspect = {});
 
 }  // namespace engine::render

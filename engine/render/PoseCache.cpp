@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/SkeletonMesh.h"
-#include "engine/render/TextureLedger.h"
 
 namespace engine::render {
 
@@ -17,23 +16,17 @@ const PoseTexture* PoseCache::Get(const std::vector<media::DrawnShape>& pose, fl
     const Mesh m = PoseMesh(pose, unitScale, [color](Vec2) { return color; }, ppu);
     PoseTexture t;
     if (m.empty()) return &_entries.Insert(std::move(key), nullptr, 0, t).info;
-    const PixelMesh pixels = PlaceInPixels(m, scale, offset);
-    t.left = pixels.bounds.x;
-    t.top = pixels.bounds.y;
-    t.width = pixels.bounds.w;
-    t.height = pixels.bounds.h;
-    if (t.width > kMaxSide || t.height > kMaxSide) return nullptr;
-
-    SDL_Surface* surface = DrawOffscreen(t.width, t.height, nullptr, pixels.vertices.data(),
-                                         static_cast<int>(pixels.vertices.size()), m.indices.data(),
-                                         static_cast<int>(m.indices.size()));
-    SDL_Texture* texture = surface ? TextureLedger::CreateFromSurface(_renderer, surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
+    const MeshTexture drawn = DrawMeshTexture(_renderer, m, scale, offset, kMaxSide);
+    if (drawn.tooLarge) return nullptr;
+    t.left = drawn.bounds.x;
+    t.top = drawn.bounds.y;
+    t.width = drawn.bounds.w;
+    t.height = drawn.bounds.h;
+    SDL_Texture* texture = drawn.texture;
     if (!texture) {
         Log::Error("[Render] cannot draw a skeleton pose ({}x{}): {}", t.width, t.height, SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const std::size_t bytes = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
     auto& placed = _entries.Insert(std::move(key), texture, bytes, t);
     placed.info.texture = placed.texture;

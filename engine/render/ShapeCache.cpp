@@ -9,7 +9,6 @@
 #include "engine/render/ShapeMesh.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteShape.h"
-#include "engine/render/TextureLedger.h"
 
 namespace engine::render {
 namespace {
@@ -73,24 +72,18 @@ const ShapeTexture* ShapeCache::Get(const SpriteDef& def, Vec2 size, Vec2 scale,
                    [](Vec2) { return Color::White(); });
     ShapeTexture t;
     if (m.empty()) return &_entries.Insert(key, nullptr, 0, t).info;
-    const PixelMesh pixels = PlaceInPixels(m, scale, offset);
-    t.left = pixels.bounds.x;
-    t.top = pixels.bounds.y;
-    t.width = pixels.bounds.w;
-    t.height = pixels.bounds.h;
-    if (t.width > kMaxSide || t.height > kMaxSide) return nullptr;
-
-    SDL_Surface* surface = DrawOffscreen(t.width, t.height, nullptr, pixels.vertices.data(),
-                                         static_cast<int>(pixels.vertices.size()), m.indices.data(),
-                                         static_cast<int>(m.indices.size()));
-    if (surface) FindCore(surface, t);
-    SDL_Texture* texture = surface ? TextureLedger::CreateFromSurface(_renderer, surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
+    const MeshTexture drawn =
+        DrawMeshTexture(_renderer, m, scale, offset, kMaxSide, [&t](SDL_Surface* surface) { FindCore(surface, t); });
+    if (drawn.tooLarge) return nullptr;
+    t.left = drawn.bounds.x;
+    t.top = drawn.bounds.y;
+    t.width = drawn.bounds.w;
+    t.height = drawn.bounds.h;
+    SDL_Texture* texture = drawn.texture;
     if (!texture) {
         Log::Error("[Render] cannot draw the shape of '{}' ({}x{}): {}", def.name, t.width, t.height, SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const std::size_t bytes = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
     auto& placed = _entries.Insert(key, texture, bytes, t);
     placed.info.texture = placed.texture;
