@@ -88,9 +88,25 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
     });
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    // When the frames next have anything to run (App::NextWork) on the steady clock.
+    const auto nextWork = [] {
+        const double due = engine::App::NextWork();
+        if (due == engine::App::kNever) return clock::time_point::max();
+        if (due <= engine::Time::realtimeSinceStartup()) return clock::time_point{};
+        return engine::Time::SteadyAt(due);
+    };
     // 60 frames a second; an idle frame sleeps once until the next is due,
-    // waking early only for what the window system sends.
-    engine::FramePacer pacer(60.0, {[] { return clock::now(); }, [&events](clock::time_point at) { events.WaitUntil(at); }});
+    // waking early only for what the window system sends. While nothing has
+    // anything to run the loop rests, on the same frame times, until it has.
+    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    engine::FramePacer pacer(60.0, {[] { return clock::now(); },
+                                    [&events](clock::time_point at) { events.WaitUntil(at); },
+                                    [&events, &nextWork, period](clock::time_point at) {
+                                        return events.RestUntil(at, [&] {
+                                            const auto due = nextWork();
+                                            return due != clock::time_point::max() && due + period < at;
+                                        });
+                                    }});
     bool running = true;
     while (running && !engine::App::QuitRequested()) {
         SDL_Event e;
@@ -115,12 +131,20 @@ int RunWindow(const engine::Options& o, engine::native::DesktopDisplayMetrics& m
         engine::App::RunFrame(dt);
         // Only a changed screen is drawn; a present with vsync has already waited.
         bool vsynced = false;
+        bool drew = false;
         if (renderer->RenderIfChanged()) {
             renderer->Present();
             vsynced = renderer->PresentWaitsForDisplay();
             events.Busy();
+            drew = true;
         }
-        pacer.FrameDone(vsynced);
+        // Frames left out by a rest count as run: the next frame's time is one
+        // frame's. A loop about to end does not rest.
+        const bool ending = !running || engine::App::QuitRequested();
+        if (const auto left = pacer.FrameDone(vsynced, drew || ending ? clock::time_point{} : nextWork()); left > 0) {
+            engine::Time::SkipFrames(left, std::chrono::duration<float>(pacer.Period()).count());
+            last += left * pacer.Period();
+        }
     }
     renderer.reset();
     engine::audio::AudioSystem::Shutdown();

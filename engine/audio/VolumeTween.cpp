@@ -20,7 +20,8 @@ Running& R() {
 void Track(const std::shared_ptr<VolumeTween>& t) {
     if (!R().hooked) {
         R().hooked = true;
-        App::AddHook(FramePhase::Tweens, [] { VolumeTween::StepAll(); });
+        App::AddHook(FramePhase::Tweens, [] { VolumeTween::StepAll(); },
+                     [] { return R().tweens.empty() ? App::kNever : -App::kNever; });
     }
     R().tweens.push_back(t);
 }

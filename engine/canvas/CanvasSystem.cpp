@@ -70,16 +70,31 @@ const std::vector<Canvas*>& Roots() {
     }
     return s.roots;
 }
+// Nothing marked, made, moved or resized since the last pass settled:
+// every root rectangle, signature and layout is as that pass left it.
+bool Settled() {
+    const SystemState& s = S();
+    return s.settled && s.settledMarks == s.marks && s.settledAt == detail::HierarchyVersion() &&
+           s.settledSize == Display::Size();
+}
 }  // namespace
 
 void CanvasSystem::Install() {
     if (S().installed) return;
     S().installed = true;
-    App::AddHook(FramePhase::Input, [] {
-        if (PointerInput::HasQueuedInput()) UpdateCanvases();
-        PointerInput::ProcessFrame();
-    });
-    App::AddHook(FramePhase::PostLateUpdate, [] { UpdateCanvases(); });
+    App::AddHook(
+        FramePhase::Input,
+        [] {
+            if (PointerInput::HasQueuedInput()) UpdateCanvases();
+            PointerInput::ProcessFrame();
+        },
+        [] {
+            const bool work = PointerInput::HasQueuedInput() || PointerInput::WentDownThisFrame() ||
+                              PointerInput::WentUpThisFrame();
+            return work ? -App::kNever : App::kNever;
+        });
+    App::AddHook(FramePhase::PostLateUpdate, [] { UpdateCanvases(); },
+                 [] { return Settled() ? App::kNever : -App::kNever; });
     Display::OnResized().Add([] {
         for (Canvas* c : Roots()) RefreshRootRect(*c);
         S().anyChanged = true;
@@ -116,11 +131,7 @@ void CanvasSystem::LeaveLayout() { --S().layoutDepth; }
 void CanvasSystem::UpdateCanvases() {
     SystemState& s = S();
     if (s.updating > 0) return;  // a size handler asked again: the loop below covers it
-    // Nothing marked, made, moved or resized since the last pass settled:
-    // every root rectangle, signature and layout is as that pass left it.
-    if (s.settled && s.settledMarks == s.marks && s.settledAt == detail::HierarchyVersion() &&
-        s.settledSize == Display::Size())
-        return;
+    if (Settled()) return;
     s.settled = false;
     ++s.updating;
     std::vector<Weak<Canvas>> roots;

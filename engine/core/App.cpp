@@ -61,13 +61,24 @@ struct AppState {
     App::HookId nextHook = 0;
     // Each phase's hooks; changed by making a new list, so a phase being run
     // keeps the list it started with.
-    using Hooks = std::vector<std::pair<App::HookId, std::function<void()>>>;
+    struct Hook {
+        App::HookId id;
+        std::function<void()> run;
+        std::function<double()> due;  // empty: work every frame
+    };
+    using Hooks = std::vector<Hook>;
     std::array<std::shared_ptr<const Hooks>, kPhases> hooks;
     // The components of the last walk, kept while the hierarchy stays the same.
     WalkLists walk;
-    // Components whose Update rests, with their life tokens; the walk of a
-    // frame under way, if any.
-    std::unordered_map<const Component*, std::weak_ptr<const bool>> resting;
+    // Components whose Update rests, with their life tokens and the real
+    // time they wake at (kNever: until woken); the walk of a frame under way,
+    // if any.
+    struct Rest {
+        std::weak_ptr<const bool> life;
+        double wakeAt = App::kNever;
+    };
+    std::unordered_map<const Component*, Rest> resting;
+    double nextWake = App::kNever;  // no resting entry wakes before this
     std::size_t sweepAt = 64;  // entries of freed components go when the map reaches this size
     WalkLists* current = nullptr;
     std::uint64_t walkVersion = 0;
@@ -84,9 +95,9 @@ void RunHooks(FramePhase phase) {
     const std::shared_ptr<const AppState::Hooks>& current = S().hooks[static_cast<std::size_t>(phase)];
     if (!current) return;
     const std::shared_ptr<const AppState::Hooks> list = current;
-    for (auto& [id, fn] : *list) {
+    for (auto& hook : *list) {
         try {
-            fn();
+            hook.run();
         } catch (const std::exception& e) {
             Log::Error("[App] frame hook failed: {}", e.what());
         } catch (...) {
@@ -114,7 +125,7 @@ bool Resting(const Component* c) {
     auto& resting = S().resting;
     auto it = resting.find(c);
     if (it == resting.end()) return false;
-    if (it->second.expired()) {
+    if (it->second.life.expired()) {
         resting.erase(it);
         return false;
     }
@@ -156,6 +167,25 @@ Component* StillActive(const Weak<Component>& w, std::uint64_t walkVersion) {
     if (detail::HierarchyVersion() == walkVersion) return w.Unchecked();
     Component* c = w.Get();
     return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
+// Resting Updates whose wake time has come join this frame's Update calls.
+void WakeRested() {
+    AppState& s = S();
+    if (s.nextWake == App::kNever) return;
+    const double now = Time::realtimeSinceStartup();
+    if (s.nextWake > now) return;
+    std::vector<const Component*> due;
+    double next = App::kNever;
+    for (const auto& [c, rest] : s.resting) {
+        if (rest.life.expired()) continue;
+        if (rest.wakeAt <= now)
+            due.push_back(c);
+        else
+            next = std::min(next, rest.wakeAt);
+    }
+    s.nextWake = next;
+    for (const Component* c : due) UpdateRest::Set(*c, false);
 }
 
 struct Running {
@@ -203,6 +233,7 @@ void App::RunFrame(float unscaledDelta) {
         }
         if (S().running == 1 && detail::HierarchyVersion() == walked) S().walkStarted = walked;
     }
+    WakeRested();
     for (std::size_t i = 0; i < comps.update.size(); ++i) {
         if (comps.updateRests[i]) continue;
         Component* c = StillActive(comps.update[i], walked);
@@ -239,9 +270,9 @@ bool App::IsFocused() { return S().focused; }
 void UpdateRest::Set(const Component& component, bool resting) {
     AppState& s = S();
     if (resting) {
-        s.resting[&component] = component.Life();
+        s.resting[&component] = {component.Life(), App::kNever};
         if (s.resting.size() >= s.sweepAt) {
-            std::erase_if(s.resting, [](const auto& entry) { return entry.second.expired(); });
+            std::erase_if(s.resting, [](const auto& entry) { return entry.second.life.expired(); });
             s.sweepAt = std::max<std::size_t>(64, 2 * s.resting.size());
         }
     } else if (s.resting.erase(&component) == 0) {
@@ -255,6 +286,13 @@ void UpdateRest::Set(const Component& component, bool resting) {
     }
 }
 
+void UpdateRest::Until(const Component& component, double wakeAt) {
+    Set(component, true);
+    AppState& s = S();
+    s.resting[&component].wakeAt = wakeAt;
+    s.nextWake = std::min(s.nextWake, wakeAt);
+}
+
 bool UpdateRest::IsResting(const Component& component) { return Resting(&component); }
 
 bool UpdateRest::SameUpdate(Component& a, Component& b) {
@@ -265,22 +303,43 @@ bool UpdateRest::SameUpdate(Component& a, Component& b) {
 #endif
 }
 
-App::HookId App::AddHook(FramePhase phase, std::function<void()> hook) {
+App::HookId App::AddHook(FramePhase phase, std::function<void()> hook, std::function<double()> due) {
     auto id = ++S().nextHook;
     auto& list = S().hooks[static_cast<std::size_t>(phase)];
     auto next = list ? std::make_shared<AppState::Hooks>(*list) : std::make_shared<AppState::Hooks>();
-    next->emplace_back(id, std::move(hook));
+    next->push_back({id, std::move(hook), std::move(due)});
     list = std::move(next);
     return id;
 }
 
 void App::RemoveHook(HookId id) {
     for (auto& list : S().hooks) {
-        if (!list || std::none_of(list->begin(), list->end(), [id](const auto& p) { return p.first == id; })) continue;
+        if (!list || std::none_of(list->begin(), list->end(), [id](const auto& h) { return h.id == id; })) continue;
         auto next = std::make_shared<AppState::Hooks>(*list);
-        std::erase_if(*next, [id](const auto& p) { return p.first == id; });
+        std::erase_if(*next, [id](const auto& h) { return h.id == id; });
         list = std::move(next);
     }
+}
+
+double App::NextWork() {
+    constexpr double kNow = -kNever;
+    AppState& s = S();
+    if (!s.pending.empty() || !MainThreadQueue::Empty()) return kNow;
+    // A walk to make again or components yet to start.
+    if (s.walkVersion != detail::HierarchyVersion() || s.walkStarted != s.walkVersion) return kNow;
+    if (!s.walk.lateUpdate.empty()) return kNow;
+    for (const char rests : s.walk.updateRests)
+        if (!rests) return kNow;
+    if (RoutineHost::AnyToTick()) return kNow;
+    double due = std::min({s.nextWake, detail::DestroyQueue::NextDue(), detail::TaskScheduler::NextDue()});
+    for (const auto& list : s.hooks) {
+        if (!list) continue;
+        for (const auto& hook : *list) {
+            if (!hook.due) return kNow;
+            due = std::min(due, hook.due());
+        }
+    }
+    return due;
 }
 
 void App::RequestQuit(int exitCode) {
@@ -301,6 +360,8 @@ void App::Shutdown() {
     S().walk = {};
     S().walkVersion = 0;
     S().walkStarted = 0;
+    S().resting.clear();
+    S().nextWake = kNever;
 }
 
 }  // namespace engine

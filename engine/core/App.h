@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace engine {
 
@@ -30,8 +31,21 @@ public:
     static bool IsPaused();
     static bool IsFocused();
 
-    static HookId AddHook(FramePhase phase, std::function<void()> hook);
+    // A hook runs in its phase of every frame. `due` tells when it next has
+    // work of its own, in Time::realtimeSinceStartup() seconds (kNever: only
+    // after something else ran); a hook without one has work every frame.
+    static HookId AddHook(FramePhase phase, std::function<void()> hook, std::function<double()> due = {});
     static void RemoveHook(HookId id);
+
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    // The earliest real time (Time::realtimeSinceStartup() seconds) at which
+    // a frame has anything to run: the current time or earlier while any
+    // Update is awake, any LateUpdate, routine, tween or queued action is
+    // there, a component has yet to start or a pause or focus change waits;
+    // else the first task delay, delayed destruction, resting Update's wake
+    // or hook that falls due; kNever when none will. A loop may leave out the
+    // frames before it (Time::SkipFrames): they would have run nothing.
+    static double NextWork();
 
     static void RequestQuit(int exitCode = 0);
     static bool QuitRequested();

@@ -1,5 +1,8 @@
 #include "engine/core/DestroyQueue.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Object.h"
 
 namespace engine::detail {
@@ -55,6 +58,15 @@ void DestroyQueue::Process(double nowRealtime) {
     s.deadComponents.clear();
     s.deadObjects.clear();
     ReleaseUnloadedScenes();
+}
+
+double DestroyQueue::NextDue() {
+    const auto& s = S();
+    if (!s.now.empty() || !s.deadObjects.empty() || !s.deadComponents.empty())
+        return -std::numeric_limits<double>::infinity();
+    double due = std::numeric_limits<double>::infinity();
+    for (const Pending& p : s.delayed) due = std::min(due, p.due);
+    return due;
 }
 
 bool DestroyQueue::Empty() { return S().now.empty() && S().delayed.empty(); }

@@ -28,6 +28,9 @@ public:
     // Destroys what is due; frees what was finished earlier.
     static void Process(double nowRealtime);
     static bool Empty();
+    // When Process() next has something to do, in the real time of its
+    // calls: -infinity for now, +infinity for never.
+    static double NextDue();
     static void Clear();
 };
 

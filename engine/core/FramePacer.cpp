@@ -7,7 +7,7 @@
 
 namespace engine {
 
-FramePacer::Source FramePacer::System() { return {[] { return std::chrono::steady_clock::now(); }, SleepUntil}; }
+FramePacer::Source FramePacer::System() { return {[] { return std::chrono::steady_clock::now(); }, SleepUntil, {}}; }
 
 timespec FramePacer::ToTimespec(Duration d) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
@@ -26,20 +26,43 @@ FramePacer::FramePacer(double framesPerSecond, Source source)
       _period(std::chrono::duration_cast<Duration>(
           std::chrono::duration<double>(1.0 / std::clamp(framesPerSecond, 1.0, 1000.0)))) {}
 
-void FramePacer::FrameDone(bool pacedByDisplay) {
+std::int64_t FramePacer::FrameDone(bool pacedByDisplay, TimePoint restUntil) {
     const TimePoint now = _source.now();
     if (pacedByDisplay || !_started) {
         // The schedule starts from now: the next frame is due one period on,
         // or at once when the display has just paced this one.
         _started = true;
         _next = now;
-        if (pacedByDisplay) return;
+        if (pacedByDisplay) return 0;
     }
     _next += _period;
     if (_next + _period <= now) _next = now;  // more than a period behind: a fresh schedule
-    if (_next <= now) return;
+    if (_next <= now) return 0;
     ++_waits;
+    if (!_source.restUntil || restUntil <= _next) {
+        _source.sleepUntil(_next);
+        return 0;
+    }
+    // The first frame time at or after restUntil.
+    TimePoint target = TimePoint::max();
+    if (restUntil != TimePoint::max()) {
+        const auto periods = (restUntil - _next + _period - Duration(1)) / _period;
+        target = _next + periods * _period;
+    }
+    if (!_source.restUntil(target) && target != TimePoint::max()) {
+        const std::int64_t left = (target - _next) / _period;
+        _next = target;
+        return left;
+    }
+    // Woken: the frames due up to now are left out; the next comes on time.
+    const TimePoint woken = _source.now();
+    std::int64_t left = 0;
+    if (woken >= _next) {
+        left = (woken - _next) / _period + 1;
+        _next += left * _period;
+    }
     _source.sleepUntil(_next);
+    return left;
 }
 
 }  // namespace engine

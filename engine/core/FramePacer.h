@@ -6,7 +6,8 @@
 // followed at once by the next, until the loop is back on its times; one
 // that fell more than a period behind starts a fresh schedule from now. A
 // frame whose present already waited for the display (vsync) starts the
-// schedule afresh from the end of that wait.
+// schedule afresh from the end of that wait. A loop with nothing to run for a
+// while rests in one wait instead, its frames staying on the same times.
 //
 //   engine::FramePacer pacer;
 //   while (running) { RunFrame(...); bool vsynced = Draw(); pacer.FrameDone(vsynced); }
@@ -26,6 +27,10 @@ public:
     struct Source {
         std::function<TimePoint()> now;
         std::function<void(TimePoint)> sleepUntil;
+        // Sleeps until `at` (TimePoint::max(): no time) unless something the
+        // next frame must see comes first: then returns true at once.
+        // Without one the pacer never rests.
+        std::function<bool(TimePoint)> restUntil;
     };
     // The steady clock and an absolute sleep on it.
     static Source System();
@@ -37,8 +42,13 @@ public:
 
     explicit FramePacer(double framesPerSecond = 60.0, Source source = System());
 
-    // The frame just ended; returns when the next frame is due.
-    void FrameDone(bool pacedByDisplay = false);
+    // The frame just ended; returns when the next frame is due. A loop whose
+    // frames have nothing to run before `restUntil` (later than the next
+    // frame's time; TimePoint::max() for no time) rests: the frames due
+    // before it are left out, and the next is the first due at or after it,
+    // or, when the rest is woken sooner, the first due after the wake.
+    // Returns how many frames were left out.
+    std::int64_t FrameDone(bool pacedByDisplay = false, TimePoint restUntil = {});
 
     Duration Period() const { return _period; }
     // When the next frame is due (after FrameDone), on the source's clock.

@@ -1,5 +1,8 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -26,6 +29,9 @@ struct Q {
     // Whether `items` may hold something: set under the lock by Post, so a
     // drain that finds it clear has nothing to take and needs no lock.
     std::atomic<bool> posted{false};
+    // The main loop's rest: posts write the event descriptor while it lasts.
+    std::atomic<bool> resting{false};
+    std::atomic<int> wakeFd{-2};  // -2: not made yet; -1: could not be made
 };
 // Never destroyed: workers and objects torn down late in process exit may still post.
 Q& Queue() {
@@ -37,9 +43,38 @@ Q& Queue() {
 void MainThreadQueue::Post(std::function<void()> action) {
     if (!action) return;
     auto& q = Queue();
-    std::lock_guard lock(q.m);
-    q.items.push_back(std::move(action));
-    q.posted.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(q.m);
+        q.items.push_back(std::move(action));
+        q.posted.store(true, std::memory_order_seq_cst);
+    }
+    // Pairs with BeginRest: either the rest sees `posted` or this sees `resting`.
+    if (q.resting.load(std::memory_order_seq_cst)) {
+        const int fd = q.wakeFd.load(std::memory_order_acquire);
+        const std::uint64_t one = 1;
+        if (fd >= 0) {
+            [[maybe_unused]] const auto n = write(fd, &one, sizeof one);
+        }
+    }
+}
+
+int MainThreadQueue::BeginRest() {
+    auto& q = Queue();
+    if (q.wakeFd.load(std::memory_order_relaxed) == -2)
+        q.wakeFd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), std::memory_order_release);
+    q.resting.store(true, std::memory_order_seq_cst);
+    return q.wakeFd.load(std::memory_order_relaxed);
+}
+
+bool MainThreadQueue::Resting() { return Queue().resting.load(std::memory_order_seq_cst); }
+
+void MainThreadQueue::EndRest() {
+    auto& q = Queue();
+    q.resting.store(false, std::memory_order_seq_cst);
+    const int fd = q.wakeFd.load(std::memory_order_relaxed);
+    if (fd < 0) return;
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto n = read(fd, &count, sizeof count);
 }
 
 int MainThreadQueue::Drain() {

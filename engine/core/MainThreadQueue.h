@@ -18,6 +18,14 @@ public:
     static void Clear();
     // Whether the caller runs on the main thread (the thread that started the process).
     static bool IsMainThread();
+
+    // A loop that sleeps while nothing is queued: between BeginRest and
+    // EndRest a post makes the returned descriptor readable (-1 when none
+    // could be made: then the loop must not sleep long). BeginRest returns
+    // after the rest has begun, so a post that Empty() missed still wakes it.
+    static int BeginRest();
+    static void EndRest();
+    static bool Resting();
 };
 
 }  // namespace engine

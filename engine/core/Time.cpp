@@ -47,6 +47,11 @@ double Time::realtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - T().start).count();
 }
 
+std::chrono::steady_clock::time_point Time::SteadyAt(double realtime) {
+    return T().start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(realtime));
+}
+
 void Time::BeginFrame(float unscaledDelta) {
     auto& t = T();
     if (unscaledDelta < 0.0f) unscaledDelta = 0.0f;
@@ -56,6 +61,16 @@ void Time::BeginFrame(float unscaledDelta) {
     t.unscaledTime += unscaledDelta;
     if (t.driven) t.drivenReal += unscaledDelta;
     ++t.frames;
+}
+
+void Time::SkipFrames(std::int64_t frames, float unscaledDelta) {
+    if (frames <= 0 || unscaledDelta <= 0.0f) return;
+    auto& t = T();
+    const double span = static_cast<double>(frames) * unscaledDelta;
+    t.time += span * t.scale;
+    t.unscaledTime += span;
+    if (t.driven) t.drivenReal += span;
+    t.frames += frames;
 }
 
 void Time::SetDriven(bool driven) {

@@ -20,9 +20,16 @@ public:
     // Real seconds since start: the steady clock, or the sum of driven frame
     // times while the time is driven by hand.
     static double realtimeSinceStartup();
+    // The steady-clock instant of a realtimeSinceStartup() reading (not
+    // driven).
+    static std::chrono::steady_clock::time_point SteadyAt(double realtime);
 
     // Called by the frame loop at the start of each frame.
     static void BeginFrame(float unscaledDelta);
+    // Frames a loop left out because they had nothing to run (App::NextWork):
+    // the frame count and the times go on as if `frames` frames of
+    // `unscaledDelta` each had run; the frame time stays as it was.
+    static void SkipFrames(std::int64_t frames, float unscaledDelta);
     // Driven mode: real time advances only with BeginFrame and Advance (tests).
     static void SetDriven(bool driven);
     static bool Driven();

@@ -11,6 +11,10 @@ class Component;
 class UpdateRest {
 public:
     static void Set(const Component& component, bool resting);
+    // Rests until the real time `wakeAt` (Time::realtimeSinceStartup()
+    // seconds): the first frame at or after it calls Update again. Set(false)
+    // wakes it sooner.
+    static void Until(const Component& component, double wakeAt);
     static bool IsResting(const Component& component);
     // Whether two components run the same Update (their classes' own or the
     // same inherited one).

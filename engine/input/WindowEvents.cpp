@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 
 #include "engine/core/FrameWait.h"
+#include "engine/core/MainThreadQueue.h"
 
 namespace engine::input {
 namespace {
@@ -30,7 +31,10 @@ WindowEvents::WindowEvents(SDL_Window* window) {
     Busy();
 }
 
-WindowEvents::~WindowEvents() { SDL_DelEventWatch(CountPushed, &_pushed); }
+WindowEvents::~WindowEvents() {
+    SDL_DelEventWatch(CountPushed, &_pushed);
+    if (_wakeWatch) FrameWait::Unwatch(_wakeWatch);
+}
 
 void WindowEvents::Busy() { _busyUntil = Clock::now() + kBusyTime; }
 
@@ -80,6 +84,41 @@ void WindowEvents::WaitUntil(TimePoint at) {
         // when it reads): into SDL's queue now, for the next frame.
         _arrived = true;
         Read();
+    }
+}
+
+bool WindowEvents::RestUntil(TimePoint at, const std::function<bool()>& moved) {
+    const int wake = MainThreadQueue::BeginRest();
+    struct EndRest {
+        ~EndRest() { MainThreadQueue::EndRest(); }
+    } end;
+    // Without a wake descriptor a post could not end the rest; without the X
+    // connection input could not.
+    if (wake < 0 || _fd < 0) return true;
+    if (!_wakeWatch) _wakeWatch = FrameWait::Watch(wake);
+    FrameWait::MayBeReadable(_wakeWatch);  // a wake seen earlier was taken
+    if (!MainThreadQueue::Empty() || _pushed.load(std::memory_order_relaxed) != _emptyAt) return true;
+    for (int woken = 0;;) {
+        const TimePoint upkeep = _lastRead + kUpkeep;
+        const TimePoint step = std::min(at, upkeep);
+        switch (FrameWait::Until(step, _fd)) {
+            case FrameWait::Woken::Time:
+                if (step == at) return false;
+                Read();  // SDL's own upkeep
+                if (_pushed.load(std::memory_order_relaxed) != _emptyAt || moved()) return true;
+                continue;
+            case FrameWait::Woken::Watched: return true;
+            case FrameWait::Woken::Signal:
+                Read();  // SDL makes a termination signal a quit event
+                return true;
+            case FrameWait::Woken::Window:
+                _arrived = true;
+                Read();
+                if (_pushed.load(std::memory_order_relaxed) != _emptyAt) return true;
+                // Readable again and again with nothing for SDL: back to frames.
+                if (++woken > 2) return true;
+                continue;
+        }
     }
 }
 

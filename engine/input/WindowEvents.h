@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace engine::input {
 
@@ -42,6 +43,13 @@ public:
     // Sleeps until `at`, reading what the window system sends meanwhile and
     // noting FrameWait's watched descriptors.
     void WaitUntil(TimePoint at);
+    // A rest of the loop while nothing has anything to do: sleeps until `at`
+    // (TimePoint::max(): no time) and returns false, or returns true as soon
+    // as the next frame has something to see: an event in SDL's queue, a
+    // watched descriptor readable, an action posted to the main thread, a
+    // signal, or `moved()` (asked after each of SDL's upkeep reads, once a
+    // second) saying the work's times have moved.
+    bool RestUntil(TimePoint at, const std::function<bool()>& moved);
 
     // Times the window system was read (tests, measurements).
     std::uint64_t Reads() const { return _reads; }
@@ -60,6 +68,7 @@ private:
     // count when the queue was last found empty.
     std::atomic<std::uint64_t> _pushed{0};
     std::uint64_t _emptyAt = ~std::uint64_t{0};
+    std::uint64_t _wakeWatch = 0;  // the main-thread queue's wake descriptor, watched once a rest needs it
 };
 
 }  // namespace engine::input

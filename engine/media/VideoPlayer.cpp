@@ -204,9 +204,12 @@ void TimedVideoPlayer::Tick(double seconds) {
 DesktopVideoPlayer::DesktopVideoPlayer() {
     // The hook may run once more after removal (hooks of a phase run from a copy).
     std::weak_ptr<const bool> alive = _alive;
-    _hook = App::AddHook(FramePhase::Input, [this, alive] {
-        if (!alive.expired()) Tick(Time::unscaledDeltaTime());
-    });
+    _hook = App::AddHook(
+        FramePhase::Input,
+        [this, alive] {
+            if (!alive.expired()) Tick(Time::unscaledDeltaTime());
+        },
+        [this, alive] { return !alive.expired() && Ticking() ? -App::kNever : App::kNever; });
 }
 
 DesktopVideoPlayer::~DesktopVideoPlayer() {

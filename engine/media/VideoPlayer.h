@@ -82,6 +82,8 @@ public:
 
     // One frame: finishes a pending preparation, then advances a playing clip.
     void Tick(double seconds);
+    // Whether the next Tick has something to do.
+    bool Ticking() const { return _preparing || _playing; }
 
 protected:
     virtual std::optional<VideoInfo> Probe(const std::string& path, std::string* error) = 0;

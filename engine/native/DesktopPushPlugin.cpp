@@ -31,9 +31,12 @@ DesktopPushPlugin::DesktopPushPlugin() : DesktopPushPlugin(Settings{}) {}
 DesktopPushPlugin::DesktopPushPlugin(Settings settings) : _settings(std::move(settings)) {
     // The hook may run once more after removal (hooks of a phase run from a copy).
     std::weak_ptr<const bool> alive = _alive;
-    _hook = App::AddHook(FramePhase::Input, [this, alive] {
-        if (!alive.expired()) Update();
-    });
+    _hook = App::AddHook(
+        FramePhase::Input,
+        [this, alive] {
+            if (!alive.expired()) Update();
+        },
+        [this, alive] { return alive.expired() ? App::kNever : NextDue(); });
 }
 
 DesktopPushPlugin::~DesktopPushPlugin() {
@@ -155,6 +158,16 @@ void DesktopPushPlugin::Show(const Scheduled& n) {
     j["on_desktop"] = _service != nullptr;
     Record(j);
     if (_service) _service->Show(n.id, n.title, n.message, n.uri);
+}
+
+// The first scheduled notification's time on the real-time clock; wall-clock
+// changes meanwhile are seen when a loop asks again.
+double DesktopPushPlugin::NextDue() const {
+    if (_pending.empty()) return App::kNever;
+    auto first = _pending.front().due;
+    for (const Scheduled& n : _pending) first = std::min(first, n.due);
+    const double left = std::chrono::duration<double>(first - Clock::UtcNow()).count();
+    return Time::realtimeSinceStartup() + std::max(0.0, left);
 }
 
 void DesktopPushPlugin::Update() {

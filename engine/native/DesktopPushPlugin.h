@@ -75,6 +75,7 @@ public:
     bool ShowsOnDesktop() const { return _service != nullptr; }
     // Shows what fell due and reads the service's answers; run every frame.
     void Update();
+    double NextDue() const;
 
 private:
     void Cancel(const char* call, ActivityHandle activity, std::int32_t id);

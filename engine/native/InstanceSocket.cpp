@@ -159,9 +159,13 @@ InstanceSocket::InstanceSocket(int fd, std::string path) : _fd(fd), _path(std::m
     // The frame wait watches the listener: idle frames ask the kernel nothing.
     _watch = FrameWait::Watch(_fd);
     std::weak_ptr<const bool> alive = _alive;
-    _hook = App::AddHook(FramePhase::Input, [this, alive] {
-        if (!alive.expired()) Poll();
-    });
+    // A peer arriving wakes the wait; peers being read need every frame.
+    _hook = App::AddHook(
+        FramePhase::Input,
+        [this, alive] {
+            if (!alive.expired()) Poll();
+        },
+        [this, alive] { return !alive.expired() && !_peers.empty() ? -App::kNever : App::kNever; });
 }
 
 InstanceSocket::~InstanceSocket() {

@@ -412,6 +412,14 @@ void CheckDeadlines() {
         if (s->deadline >= 0 && !s->done && !s->forced && now >= s->deadline)
             ForceEnd(s, HttpError::Timeout, "time limit passed");
 }
+
+// When CheckDeadlines next has a transfer to end.
+double NextDeadline() {
+    double due = App::kNever;
+    for (const auto& s : Main().pending)
+        if (s->deadline >= 0 && !s->done && !s->forced) due = std::min(due, s->deadline);
+    return due;
+}
 }  // namespace
 
 bool HttpTransfer::Done() const { return _state && _state->done; }
@@ -446,7 +454,7 @@ HttpTransfer HttpClient::Send(HttpRequest request, Completion onComplete) {
     auto& main = Main();
     if (!main.hookInstalled) {
         main.hookInstalled = true;
-        App::AddHook(FramePhase::Input, [] { CheckDeadlines(); });
+        App::AddHook(FramePhase::Input, [] { CheckDeadlines(); }, [] { return NextDeadline(); });
     }
     main.pending.push_back(state);
     if (!SchemeAllowed(request.url)) {

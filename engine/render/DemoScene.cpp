@@ -1,5 +1,6 @@
 #include "engine/render/DemoScene.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/canvas/widgets/Button.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/UpdateRest.h"
 #include "engine/render/SpriteLibrary.h"
 
 namespace engine::render {
@@ -65,6 +67,13 @@ public:
         } else if (_hideIn > 0 && (_hideIn -= Time::deltaTime()) <= 0) {
             SetToast(false);
         }
+        // No toast to time: back at the next day's change, or in a minute
+        // should the wall clock have moved.
+        if (_showIn <= 0 && _hideIn <= 0) {
+            const auto nextDay = _start + std::chrono::hours(24 * (_days + 1));
+            const double left = std::chrono::duration<double>(nextDay - Clock::UtcNow()).count();
+            UpdateRest::Until(*this, Time::realtimeSinceStartup() + std::clamp(left, 0.0, 60.0));
+        }
     }
 
 private:
@@ -78,6 +87,7 @@ private:
         if (auto* t = Find<Text>("Counter")) t->SetText("Taps: " + std::to_string(_taps));
         _showIn = DemoScene::kToastDelay;
         _hideIn = 0;
+        UpdateRest::Set(*this, false);
     }
     void SetToast(bool on) {
         if (Object* o = GetObject().Find("Toast")) o->SetActive(on);

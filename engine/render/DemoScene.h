@@ -7,7 +7,8 @@
 //   Canvas/Icons/<Home|Settings|Hint|Gift|Coin>, Canvas/Stroke, Canvas/Ring,
 //   Canvas/Button (label Canvas/Button/Label), Canvas/Counter ("Taps: N"),
 //   Canvas/Toast (shown kToastDelay seconds after each tap, hidden again after kToastTime),
-//   Canvas/Day ("Day N": whole days the wall clock moved since the scene started).
+//   Canvas/Day ("Day N": whole days the wall clock moved since the scene started,
+//   seen within a minute).
 
 namespace engine::render {
 

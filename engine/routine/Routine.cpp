@@ -249,6 +249,12 @@ void RoutineHost::Tick() {
     Sweep();
 }
 
+bool RoutineHost::AnyToTick() {
+    for (RoutineHost* h : Hosts())
+        if (!h->_entries.empty() && !h->IsDestroyed() && h->object() && h->GetObject().ActiveInHierarchy()) return true;
+    return false;
+}
+
 void RoutineHost::TickAll() {
     // Hosts may appear or be destroyed during the pass.
     std::vector<Weak<Component>> hosts;

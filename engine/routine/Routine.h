@@ -195,6 +195,8 @@ public:
 
     // Advances every host's routines; called once per frame by the frame loop.
     static void TickAll();
+    // Whether TickAll has a routine to tick: one on an active host.
+    static bool AnyToTick();
 
 private:
     struct Entry {

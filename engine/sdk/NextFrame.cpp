@@ -47,7 +47,7 @@ void NextFrame::Run(std::function<void()> action) {
     auto& s = S();
     if (!s.hooked) {
         s.hooked = true;
-        App::AddHook(FramePhase::Input, [] { RunDue(); });
+        App::AddHook(FramePhase::Input, [] { RunDue(); }, [] { return S().items.empty() ? App::kNever : -App::kNever; });
     }
     s.items.push_back({Time::frameCount(), std::move(action)});
 }

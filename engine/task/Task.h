@@ -134,6 +134,9 @@ public:
     static void Reset();
     static std::size_t LiveFrames();
     static std::size_t PendingTimers();
+    // When Poll() next has something to do, in real time: -infinity for now
+    // (frames to free), +infinity for never.
+    static double NextDue();
 };
 
 struct TaskPromiseBase {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -169,6 +170,14 @@ void TaskScheduler::Poll() {
         }
     }
     for (auto& t : due) t.state->Succeed();
+}
+
+double TaskScheduler::NextDue() {
+    const auto& s = S();
+    if (!s.finished.empty()) return -std::numeric_limits<double>::infinity();
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& t : s.timers) due = std::min(due, t.due);
+    return due;
 }
 
 void TaskScheduler::Reset() {

@@ -81,7 +81,8 @@ void Tweens::Install() {
     auto& m = M();
     if (m.installed) return;
     m.installed = true;
-    m.hook = App::AddHook(FramePhase::Tweens, [] { Tweens::Update(); });
+    m.hook = App::AddHook(FramePhase::Tweens, [] { Tweens::Update(); },
+                          [] { return M().roots.empty() ? App::kNever : -App::kNever; });
 }
 
 void Tweens::Uninstall() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <string_view>
 #include <stdexcept>
 
 #include "engine/core/App.h"
@@ -257,6 +259,122 @@ TEST_F(FrameLoop, RestingComponentsStayRestingWhileManyOthersComeAndGo) {
     const Log fresh = Take();
     EXPECT_EQ(std::count(fresh.begin(), fresh.end(), "new.Update"), 40);
     for (Rester* r : kept) EXPECT_TRUE(engine::UpdateRest::IsResting(*r));
+}
+
+// What the loop may leave out: NextWork is "now" while anything has work this
+// frame, the first due time of what waits, or never.
+TEST_F(FrameLoop, NextWorkSaysWhenTheFramesNextHaveAnythingToRun) {
+    constexpr double kNow = -App::kNever;
+    struct Starter : engine::Component {
+        void Start() override {}
+    };
+    struct Updater : engine::Component {
+        void Update() override {}
+    };
+    struct Late : engine::Component {
+        void LateUpdate() override {}
+    };
+    using Hooks = std::vector<App::HookId>;
+    struct Case {
+        const char* name;
+        std::function<void(double start, Hooks&)> make;  // after a settled frame
+        bool settle;                                     // one frame of no time between make and the ask
+        double due;                                      // after `start`; or kNow, kNever
+    };
+    const Case cases[] = {
+        {"nothing", [](double, Hooks&) {}, false, App::kNever},
+        {"a component yet to start", [](double, Hooks&) { Object::Create("S")->AddComponent<Starter>(); }, false,
+         kNow},
+        {"a started component without Update", [](double, Hooks&) { Object::Create("S")->AddComponent<Starter>(); },
+         true, App::kNever},
+        {"an awake Update", [](double, Hooks&) { Object::Create("U")->AddComponent<Updater>(); }, true, kNow},
+        {"a resting Update",
+         [](double, Hooks&) { engine::UpdateRest::Set(*Object::Create("U")->AddComponent<Updater>(), true); }, true,
+         App::kNever},
+        {"an Update resting until later",
+         [](double start, Hooks&) {
+             engine::UpdateRest::Until(*Object::Create("U")->AddComponent<Updater>(), start + 2.5);
+         },
+         true, 2.5},
+        {"a LateUpdate", [](double, Hooks&) { Object::Create("L")->AddComponent<Late>(); }, true, kNow},
+        {"a routine",
+         [](double, Hooks&) { Object::Create("H")->AddComponent<engine::RoutineHost>()->StartRoutine(Note("r")); },
+         true, kNow},
+        {"a routine on an inactive object",
+         [](double, Hooks&) {
+             Object* o = Object::Create("H");
+             o->AddComponent<engine::RoutineHost>()->StartRoutine(Note("r"));
+             o->SetActive(false);
+         },
+         true, App::kNever},
+        {"a task delay", [](double, Hooks&) { engine::Delay(std::chrono::milliseconds(1500)); }, false, 1.5},
+        {"a delayed destruction", [](double, Hooks&) { Object::Destroy(Object::Create("D"), 4.0f); }, true, 4.0},
+        {"a queued action", [](double, Hooks&) { MainThreadQueue::Post([] {}); }, false, kNow},
+        {"a pause to deliver", [](double, Hooks&) { App::SetPaused(true); }, false, kNow},
+        {"a hook without a due time", [](double, Hooks& h) { h.push_back(App::AddHook(FramePhase::Input, [] {})); },
+         false, kNow},
+        {"a hook due later",
+         [](double start, Hooks& h) {
+             h.push_back(App::AddHook(FramePhase::Draw, [] {}, [start] { return start + 7.0; }));
+             h.push_back(App::AddHook(FramePhase::Tweens, [] {}, [] { return App::kNever; }));
+         },
+         false, 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameDriver::Step();
+        ASSERT_EQ(App::NextWork(), App::kNever) << "settled before the case";
+        const double start = engine::Time::realtimeSinceStartup();
+        Hooks hooks;
+        c.make(start, hooks);
+        if (c.settle) FrameDriver::Step(0.0f);
+        const double due = App::NextWork();
+        if (c.due == kNow || c.due == App::kNever)
+            EXPECT_EQ(due, c.due);
+        else
+            EXPECT_NEAR(due - start, c.due, 1e-6);
+        for (auto id : hooks) App::RemoveHook(id);
+        App::SetPaused(false);
+        engine::SceneManager::Reset();
+        FrameDriver::RunFor(8.0, 0.5f);  // delays and destructions fall due
+        Take();
+    }
+}
+
+TEST_F(FrameLoop, AnUpdateRestingUntilATimeComesBackOnTheFirstFrameAtOrAfterIt) {
+    auto* r = Object::Create("R")->AddComponent<Rester>("r");
+    FrameDriver::Step();
+    const double start = engine::Time::realtimeSinceStartup();
+    engine::UpdateRest::Until(*r, start + 0.25);
+    Take();
+    FrameDriver::Steps(2, 0.1f);  // 0.1, 0.2
+    EXPECT_EQ(Take(), (Log{"r.LateUpdate", "r.LateUpdate"}));
+    FrameDriver::Step(0.05f);  // 0.25
+    EXPECT_EQ(Take(), (Log{"r.Update", "r.LateUpdate"}));
+    EXPECT_FALSE(engine::UpdateRest::IsResting(*r));
+    // Woken sooner by hand, then resting for good: the earlier time is gone.
+    engine::UpdateRest::Until(*r, engine::Time::realtimeSinceStartup() + 0.1);
+    engine::UpdateRest::Set(*r, false);
+    engine::UpdateRest::Set(*r, true);
+    FrameDriver::Steps(3, 0.1f);
+    EXPECT_EQ(Take(), (Log{"r.LateUpdate", "r.LateUpdate", "r.LateUpdate"}));
+}
+
+TEST(Time, SkippedFramesCountAndTheirTimePassesButTheFrameTimeStays) {
+    engine::Time::Reset();
+    engine::Time::BeginFrame(0.02f);
+    const double real = engine::Time::realtimeSinceStartup();
+    engine::Time::SetTimeScale(0.5f);
+    engine::Time::SkipFrames(30, 0.02f);
+    EXPECT_EQ(engine::Time::frameCount(), 31);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 0.62, 1e-6);
+    EXPECT_NEAR(engine::Time::time(), 0.02 + 0.3, 1e-6);
+    EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), 0.02f);
+    EXPECT_NEAR(engine::Time::realtimeSinceStartup() - real, 0.6, 1e-6) << "driven real time goes on too";
+    engine::Time::SkipFrames(0, 0.02f);
+    engine::Time::SkipFrames(-3, 0.02f);
+    EXPECT_EQ(engine::Time::frameCount(), 31);
+    engine::Time::Reset();
 }
 
 TEST(Time, ScaledAndUnscaledFrameTime) {

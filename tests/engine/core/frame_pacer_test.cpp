@@ -6,6 +6,8 @@
 
 #include <time.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FramePacer.h"
@@ -18,12 +20,27 @@ namespace {
 struct FakeClock {
     FramePacer::TimePoint now{};
     std::vector<FramePacer::TimePoint> waits;  // each wait's end
-    FramePacer::Source Source() {
-        return {[this] { return now; },
-                [this](FramePacer::TimePoint until) {
-                    waits.push_back(until);
-                    if (until > now) now = until;
-                }};
+    // Rests asked for, and when the next one is woken (none: it lasts).
+    std::vector<FramePacer::TimePoint> rests;
+    std::optional<FramePacer::TimePoint> wakeAt;
+    FramePacer::Source Source(bool canRest = false) {
+        FramePacer::Source source{[this] { return now; },
+                                  [this](FramePacer::TimePoint until) {
+                                      waits.push_back(until);
+                                      if (until > now) now = until;
+                                  },
+                                  {}};
+        if (canRest)
+            source.restUntil = [this](FramePacer::TimePoint until) {
+                rests.push_back(until);
+                if (wakeAt && *wakeAt < until) {
+                    now = *std::exchange(wakeAt, std::nullopt);
+                    return true;
+                }
+                now = until;
+                return false;
+            };
+        return source;
     }
 };
 
@@ -79,6 +96,60 @@ TEST(FramePacer, APresentThatWaitedForTheDisplayIsNotWaitedForAgain) {
     pacer.FrameDone();
     ASSERT_EQ(clock.waits.size(), 2u);
     EXPECT_EQ(clock.waits.back(), shown + kPeriod);
+}
+
+TEST(FramePacer, ARestLeavesOutTheFramesBeforeTheWorkAndKeepsTheFrameTimes) {
+    using TP = FramePacer::TimePoint;
+    struct Case {
+        const char* name;
+        std::optional<FramePacer::Duration> restFor;  // from the first frame's time; none: TimePoint::max()
+        std::optional<FramePacer::Duration> wakeAfter;  // from the first frame's time
+        std::int64_t left;         // frames left out
+        int nextFrame;             // the next frame's time, in periods after the first frame's
+        bool rested;
+    };
+    const Case cases[] = {
+        {"work at the next frame: a plain wait", kPeriod, std::nullopt, 0, 1, false},
+        {"work sixty frames on", 60 * kPeriod, std::nullopt, 59, 60, true},
+        {"work between two frame times: the later", 60 * kPeriod + 3ms, std::nullopt, 60, 61, true},
+        {"no work, woken between frame times", std::nullopt, 100ms + 5ms, 6, 7, true},
+        {"no work, woken on a frame time", std::nullopt, 10 * kPeriod, 10, 11, true},
+        {"woken before the next frame's time", 1s, 5ms, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        FramePacer pacer(60, clock.Source(true));
+        pacer.FrameDone();
+        const TP first = clock.now;  // the first frame's time
+        clock.now += 1ms;            // its work
+        if (c.wakeAfter) clock.wakeAt = first + *c.wakeAfter;
+        const TP restUntil = c.restFor ? first + *c.restFor : TP::max();
+        EXPECT_EQ(pacer.FrameDone(false, restUntil), c.left);
+        EXPECT_EQ(!clock.rests.empty(), c.rested);
+        EXPECT_EQ(clock.now, first + kPeriod * c.nextFrame);
+        EXPECT_EQ(pacer.NextDue(), first + kPeriod * c.nextFrame);
+        // Back to plain frames on the same times.
+        clock.now += 1ms;
+        EXPECT_EQ(pacer.FrameDone(), 0);
+        EXPECT_EQ(clock.now, first + kPeriod * (c.nextFrame + 1));
+    }
+}
+
+TEST(FramePacer, NoRestWithoutARestingSourceOrAfterALateFrame) {
+    FakeClock plain;
+    FramePacer a(60, plain.Source(false));
+    a.FrameDone();
+    const auto first = plain.now;
+    EXPECT_EQ(a.FrameDone(false, FramePacer::TimePoint::max()), 0);
+    EXPECT_EQ(plain.now, first + kPeriod);
+
+    FakeClock late;
+    FramePacer b(60, late.Source(true));
+    b.FrameDone();
+    late.now += 20ms;  // a late frame: the next is due at once
+    EXPECT_EQ(b.FrameDone(false, FramePacer::TimePoint::max()), 0);
+    EXPECT_TRUE(late.rests.empty());
 }
 
 bool NotAfter(const timespec& a, const timespec& b) {

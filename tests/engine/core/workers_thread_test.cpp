@@ -2,6 +2,7 @@
 // cancellation from other threads, and the main-thread queue filled while the
 // frame loop drains it. Labelled "thread": also runs under ThreadSanitizer.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <atomic>
 #include <future>
@@ -143,6 +144,28 @@ TEST(MainQueueThreads, PostsWhileTheLoopDrainsRunOnceInPerThreadOrder) {
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(kEach));
         for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[t][i], i);
+    }
+}
+
+// A resting loop sleeps on the queue's descriptor: posts from other threads
+// while it rests make it readable; once the rest ends they do not.
+TEST(MainQueueThreads, PostsDuringARestWakeItAndNoneAfter) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const int fd = MainThreadQueue::BeginRest();
+        ASSERT_GE(fd, 0);
+        std::vector<std::thread> posters;
+        for (int t = 0; t < 3; ++t) posters.emplace_back([] { MainThreadQueue::Post([] {}); });
+        pollfd wake{fd, POLLIN, 0};
+        // Readable at once or soon: the bound only stops a broken wake from hanging the test.
+        EXPECT_EQ(::poll(&wake, 1, 2000), 1);
+        for (auto& p : posters) p.join();
+        MainThreadQueue::EndRest();
+        EXPECT_EQ(MainThreadQueue::Drain(), 3);
+        std::thread([] { MainThreadQueue::Post([] {}); }).join();
+        wake.revents = 0;
+        EXPECT_EQ(::poll(&wake, 1, 0), 0) << "no rest, no wake";
+        EXPECT_EQ(MainThreadQueue::Drain(), 1);
     }
 }
 

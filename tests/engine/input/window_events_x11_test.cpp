@@ -1,65 +1,27 @@
 // A frame's window events under a real X server (a private Xvfb): once the
 // screen is quiet, a frame asks neither the server nor SDL's queue, yet an
-// event queued by the program itself or by another thread is taken at once.
+// event queued by the program itself or by another thread is taken at once;
+// a rest ends at its time, for an action posted to the main thread or for
+// what the server sends.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/input/WindowEvents.h"
-
-extern char** environ;
+#include "support/Xvfb.h"
 
 namespace {
-
-// Xvfb on a given display, ready when it has written the number. Display
-// numbers are shared with servers this machine runs elsewhere (even ones whose
-// lock files this process cannot see), so callers try a few.
-class Xvfb {
-public:
-    explicit Xvfb(int number) {
-        const std::string digits = std::to_string(number);
-        const std::string display = std::string(":").append(digits);
-        const std::string lock = std::string("/tmp/.X").append(digits).append("-lock");
-        if (::access(lock.c_str(), F_OK) == 0) return;
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",      display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp",
-                              "-screen",   "0",             "640x480x24", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        char buffer[16] = {};
-        const ssize_t n = _pid > 0 ? ::read(fds[0], buffer, sizeof buffer - 1) : -1;
-        ::close(fds[0]);
-        if (n > 0 && std::atoi(buffer) == number) _display = display;
-    }
-    ~Xvfb() {
-        if (_pid <= 0) return;
-        ::kill(_pid, SIGTERM);
-        ::waitpid(_pid, nullptr, 0);
-    }
-    const std::string& Display() const { return _display; }
-
-private:
-    pid_t _pid = -1;
-    std::string _display;
-};
 
 void PushUser(Sint32 code) {
     SDL_Event user{};
@@ -68,34 +30,40 @@ void PushUser(Sint32 code) {
     ASSERT_EQ(SDL_PushEvent(&user), 1);
 }
 
-TEST(WindowEventsX11, AQuietFrameReadsNothingButTakesWhatIsQueuedMeanwhile) {
+// SDL on a private Xvfb; null when none could be started.
+std::unique_ptr<lmtest::Xvfb> StartServer() {
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    std::unique_ptr<Xvfb> server;
-    for (int attempt = 0; attempt < 8 && !server; ++attempt) {
-        server = std::make_unique<Xvfb>(150 + (::getpid() + attempt * 7) % 100);
-        if (!server->Display().empty()) {
-            ::setenv("DISPLAY", server->Display().c_str(), 1);
-            if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) break;
-        }
-        server.reset();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        auto server = lmtest::Xvfb::StartAny();
+        if (!server) return nullptr;
+        ::setenv("DISPLAY", server->Display().c_str(), 1);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return server;
     }
+    return nullptr;
+}
+
+// Frames, half a second apart, until one reads nothing and gets nothing.
+bool Quiet(engine::input::WindowEvents& events) {
+    SDL_Event e;
+    for (int frame = 0; frame < 10; ++frame) {
+        const auto reads = events.Reads();
+        int got = 0;
+        while (events.Poll(e)) ++got;
+        if (got == 0 && events.Reads() == reads) return true;
+        events.WaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(550));
+    }
+    return false;
+}
+
+TEST(WindowEventsX11, AQuietFrameReadsNothingButTakesWhatIsQueuedMeanwhile) {
+    std::unique_ptr<lmtest::Xvfb> server = StartServer();
     ASSERT_TRUE(server) << "no private Xvfb (package xvfb) SDL could use: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 100, 100, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
         engine::input::WindowEvents events(window);
         SDL_Event e;
-        // Frames, half a second apart, until one reads nothing and gets nothing.
-        auto quiet = [&] {
-            for (int frame = 0; frame < 10; ++frame) {
-                const auto reads = events.Reads();
-                int got = 0;
-                while (events.Poll(e)) ++got;
-                if (got == 0 && events.Reads() == reads) return true;
-                events.WaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(550));
-            }
-            return false;
-        };
+        auto quiet = [&] { return Quiet(events); };
         struct Case {
             const char* name;
             bool otherThread;
@@ -116,6 +84,74 @@ TEST(WindowEventsX11, AQuietFrameReadsNothingButTakesWhatIsQueuedMeanwhile) {
             EXPECT_FALSE(events.Poll(e));
             EXPECT_EQ(events.Reads(), reads) << "taken without asking the server";
         }
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+TEST(WindowEventsX11, ARestEndsAtItsTimeForAPostedActionOrForWhatTheServerSends) {
+    using Clock = std::chrono::steady_clock;
+    std::unique_ptr<lmtest::Xvfb> server = StartServer();
+    ASSERT_TRUE(server) << "no private Xvfb (package xvfb) SDL could use: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 100, 100, SDL_WINDOW_SHOWN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+    const ::Window xwindow = info.info.x11.window;
+    {
+        engine::input::WindowEvents events(window);
+        const auto never = [] { return false; };
+        SDL_Event e;
+        // Each case rests for up to 5 s; `poke` runs on another thread once the rest began.
+        struct Case {
+            const char* name;
+            std::function<void()> poke;
+            bool woken;
+            int posted;    // actions the next drain runs
+            bool exposed;  // SDL queued the window's exposure
+        };
+        const Case cases[] = {
+            {"nothing comes", nullptr, false, 0, false},
+            {"an action is posted", [] { engine::MainThreadQueue::Post([] {}); }, true, 1, false},
+            {"the server sends an exposure",
+             [&] {
+                 ::Display* other = XOpenDisplay(server->Display().c_str());
+                 ASSERT_NE(other, nullptr);
+                 XClearArea(other, xwindow, 0, 0, 0, 0, True);
+                 XCloseDisplay(other);
+             },
+             true, 0, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(Quiet(events)) << "the screen never became quiet";
+            const auto until = Clock::now() + (c.woken ? std::chrono::seconds(5) : std::chrono::milliseconds(300));
+            std::thread poke;
+            if (c.poke)
+                poke = std::thread([&c] {
+                    while (!engine::MainThreadQueue::Resting()) std::this_thread::yield();
+                    c.poke();
+                });
+            const bool woken = events.RestUntil(until, never);
+            if (poke.joinable()) poke.join();
+            EXPECT_EQ(woken, c.woken);
+            if (c.woken)
+                EXPECT_LT(Clock::now(), until);
+            else
+                EXPECT_GE(Clock::now(), until);
+            EXPECT_FALSE(engine::MainThreadQueue::Resting());
+            EXPECT_EQ(engine::MainThreadQueue::Drain(), c.posted);
+            bool exposed = false;
+            while (events.Poll(e))
+                exposed |= e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED;
+            EXPECT_EQ(exposed, c.exposed) << "the frame after the rest finds what woke it";
+        }
+        // Work that moved earlier ends the rest at SDL's next upkeep read.
+        ASSERT_TRUE(Quiet(events));
+        const auto until = Clock::now() + std::chrono::seconds(5);
+        EXPECT_TRUE(events.RestUntil(until, [] { return true; }));
+        EXPECT_LT(Clock::now(), until);
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
