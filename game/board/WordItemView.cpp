@@ -29,56 +29,24 @@ using engine::detail::kTimeEpsilon;
 // It holds no record per track and no callbacks.
 class FoundAnimation final : public engine::detail::TweenCore {
 public:
-    struct Track {
-        enum class Kind { FillAlpha, TextColor, LineX };
-        Kind kind = Kind::FillAlpha;
-        engine::Component* object = nullptr;
-        std::size_t target = 0;  // index into the animation's targets
-        double at = 0.0;
-        double duration = 0.0;
-        bool started = false;
-        float lineY = 0.0f;
-        // Start, end and change: alpha and x in r.
-        engine::Color start, end, change;
+    enum class Kind { FillAlpha, TextColor, LineX };
 
-        static Track FillAlpha(engine::CanvasGroup* fill, float to) {
-            Track t;
-            t.kind = Kind::FillAlpha;
-            t.object = fill;
-            t.end.r = to;
-            return t;
-        }
-        static Track TextColor(engine::Text* text, engine::Color to) {
-            Track t;
-            t.kind = Kind::TextColor;
-            t.object = text;
-            t.end = to;
-            return t;
-        }
-        static Track LineX(engine::RectTransform* line, float to) {
-            Track t;
-            t.kind = Kind::LineX;
-            t.object = line;
-            t.end.r = to;
-            t.lineY = line->anchorMax().y;
-            return t;
-        }
-    };
-
-    void Append(Track track, float seconds) { Insert(_builtEnd, std::move(track), seconds); }
-    void Join(Track track, float seconds) { Insert(_lastInsert, std::move(track), seconds); }
+    // A track of the value `kind` of `object` to `to` (alpha and x in r),
+    // placed after everything so far, or at the time of the last one placed.
+    void Append(Kind kind, engine::Component* object, engine::Color to, float seconds) {
+        Insert(_builtEnd, kind, object, to, seconds);
+    }
+    void Join(Kind kind, engine::Component* object, engine::Color to, float seconds) {
+        Insert(_lastInsert, kind, object, to, seconds);
+    }
     void AppendInterval(float seconds) {
         _lastInsert = _builtEnd;
         _builtEnd += std::max(0.0, static_cast<double>(seconds));
     }
-    // Puts the tracks in the order of their times (stable, as added).
-    void Build() {
-        std::stable_sort(_tracks.begin(), _tracks.begin() + static_cast<std::ptrdiff_t>(_count),
-                         [](const Track& a, const Track& b) { return a.at < b.at; });
-        _length = _builtEnd;
-    }
+    // The line keeps the height of its right anchor.
+    void SetLineY(float y) { _lineY = y; }
 
-    double CycleDuration() const override { return _length; }
+    double CycleDuration() const override { return _builtEnd; }
 
 protected:
     // Forwards only: the animation plays once, without loops or an ease of its own.
@@ -88,14 +56,28 @@ private:
     static constexpr std::size_t kMaxTracks = 5;
     static constexpr double kBefore = -1.0;
 
-    void Insert(double at, Track track, float seconds) {
-        if (_count == kMaxTracks) return;
-        track.at = std::max(0.0, at);
-        track.duration = std::max(0.0, static_cast<double>(seconds));
-        track.target = TargetOf(track.object);
-        _lastInsert = track.at;
-        _builtEnd = std::max(_builtEnd, track.at + track.duration);
-        _tracks[_count++] = std::move(track);
+    struct Track {
+        Kind kind = Kind::FillAlpha;
+        bool started = false;
+        std::size_t target = 0;  // index into the targets
+        engine::Component* object = nullptr;
+        double at = 0.0;
+        double duration = 0.0;
+        engine::Color start, end, change;
+    };
+
+    // Appends and joins come in the order of their times: the tracks need no sorting.
+    void Insert(double at, Kind kind, engine::Component* object, engine::Color to, float seconds) {
+        if (_count == kMaxTracks || !object) return;
+        Track& t = _tracks[_count++];
+        t.kind = kind;
+        t.object = object;
+        t.end = to;
+        t.at = std::max(0.0, at);
+        t.duration = std::max(0.0, static_cast<double>(seconds));
+        t.target = TargetOf(object);
+        _lastInsert = t.at;
+        _builtEnd = std::max(_builtEnd, t.at + t.duration);
     }
     std::size_t TargetOf(engine::Component* object) {
         for (std::size_t i = 0; i < _targetCount; ++i)
@@ -120,7 +102,7 @@ private:
         if (!t.started) {
             t.started = true;
             t.start = Read(t);
-            if (t.kind == Track::Kind::TextColor)
+            if (t.kind == Kind::TextColor)
                 t.change = engine::TweenValue<engine::Color>::Sub(t.end, t.start);
             else
                 t.change.r = engine::TweenValue<float>::Sub(t.end.r, t.start.r);
@@ -131,7 +113,7 @@ private:
             Write(t, t.end);
         } else if (e == 0.0f) {
             Write(t, t.start);
-        } else if (t.kind == Track::Kind::TextColor) {
+        } else if (t.kind == Kind::TextColor) {
             Write(t, engine::TweenValue<engine::Color>::Add(
                          t.start, engine::TweenValue<engine::Color>::Scale(t.change, e)));
         } else {
@@ -141,20 +123,20 @@ private:
         }
     }
 
-    static engine::Color Read(const Track& t) {
+    engine::Color Read(const Track& t) const {
         engine::Color c;
         switch (t.kind) {
-            case Track::Kind::FillAlpha: c.r = static_cast<engine::CanvasGroup*>(t.object)->alpha(); break;
-            case Track::Kind::TextColor: c = static_cast<engine::Text*>(t.object)->color(); break;
-            case Track::Kind::LineX: c.r = static_cast<engine::RectTransform*>(t.object)->anchorMax().x; break;
+            case Kind::FillAlpha: c.r = static_cast<engine::CanvasGroup*>(t.object)->alpha(); break;
+            case Kind::TextColor: c = static_cast<engine::Text*>(t.object)->color(); break;
+            case Kind::LineX: c.r = static_cast<engine::RectTransform*>(t.object)->anchorMax().x; break;
         }
         return c;
     }
-    static void Write(const Track& t, const engine::Color& v) {
+    void Write(const Track& t, const engine::Color& v) const {
         switch (t.kind) {
-            case Track::Kind::FillAlpha: static_cast<engine::CanvasGroup*>(t.object)->SetAlpha(v.r); break;
-            case Track::Kind::TextColor: static_cast<engine::Text*>(t.object)->SetColor(v); break;
-            case Track::Kind::LineX: static_cast<engine::RectTransform*>(t.object)->SetAnchorMax({v.r, t.lineY}); break;
+            case Kind::FillAlpha: static_cast<engine::CanvasGroup*>(t.object)->SetAlpha(v.r); break;
+            case Kind::TextColor: static_cast<engine::Text*>(t.object)->SetColor(v); break;
+            case Kind::LineX: static_cast<engine::RectTransform*>(t.object)->SetAnchorMax({v.r, _lineY}); break;
         }
     }
 
@@ -164,8 +146,8 @@ private:
     std::size_t _targetCount = 0;
     double _builtEnd = 0.0;
     double _lastInsert = 0.0;
-    double _length = 0.0;
     double _now = kBefore;
+    float _lineY = 0.0f;
 };
 
 }  // namespace
@@ -260,15 +242,17 @@ void WordItemView::AnimationWord(bool isDoubleAnimSpeed) {
     ViewReset();
     const float k = isDoubleAnimSpeed ? 0.5f : 1.0f;
     auto core = engine::detail::CorePtr<FoundAnimation>::Make();
+    using Kind = FoundAnimation::Kind;
+    const auto scalar = [](float v) { return engine::Color{v, 0.0f, 0.0f, 0.0f}; };
     // Laid out as a sequence would lay out its items: the flash, a wait, then
     // the fade out joined by the text and the line.
-    if (_containerFill) core->Append(FoundAnimation::Track::FillAlpha(_containerFill, 1.0f), 0.5f * k);
-    if (text) core->Join(FoundAnimation::Track::TextColor(text, _textColorFillTo), 0.5f * k);
+    core->Append(Kind::FillAlpha, _containerFill, scalar(1.0f), 0.5f * k);
+    core->Join(Kind::TextColor, text, _textColorFillTo, 0.5f * k);
     core->AppendInterval(0.5f);
-    if (_containerFill) core->Append(FoundAnimation::Track::FillAlpha(_containerFill, 0.0f), 0.3f * k);
-    if (text) core->Join(FoundAnimation::Track::TextColor(text, _textColorComplite), 0.3f * k);
-    if (_line) core->Join(FoundAnimation::Track::LineX(_line, _lineAnchorMaxPassed.x), 0.8f * k);
-    core->Build();
+    core->Append(Kind::FillAlpha, _containerFill, scalar(0.0f), 0.3f * k);
+    core->Join(Kind::TextColor, text, _textColorComplite, 0.3f * k);
+    if (_line) core->SetLineY(_line->anchorMax().y);
+    core->Join(Kind::LineX, _line, scalar(_lineAnchorMaxPassed.x), 0.8f * k);
     engine::detail::RegisterTween(core);
     _animation = engine::Tween(std::move(core));
     _animation.SetTarget(this);
