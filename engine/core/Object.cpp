@@ -109,8 +109,24 @@ void Object::SetActive(bool active) {
 
 void Object::RefreshActivation() {
     if (_destroyRequested) return;
-    Weak<Object> self(this);
+    // Whether a pass over a subtree in the given state would call or change
+    // anything: most passes (an object moved between two active parents)
+    // find nothing to do and need no handle on the object.
+    struct Pending {
+        static bool In(const Object& o, bool active) {
+            for (const auto& c : o._components) {
+                if (c->_destroyRequested) continue;
+                if (active ? !c->_awoken || (c->_enabled && !c->_enabledCalled) : c->_enabledCalled || c->_awoken)
+                    return true;
+            }
+            for (const auto& child : o._children)
+                if (!child->_destroyRequested && In(*child, active && child->_activeSelf)) return true;
+            return false;
+        }
+    };
     const bool active = ActiveInHierarchy();
+    if (!Pending::In(*this, active)) return;
+    Weak<Object> self(this);
     for (std::size_t i = 0; i < _components.size(); ++i) {
         // A callback may have flipped the state again; that call has already
         // brought this subtree in line, so this pass stops.

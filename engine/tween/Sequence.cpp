@@ -35,7 +35,7 @@ bool SequenceCore::CanChange(const char* op) const {
     return true;
 }
 
-bool SequenceCore::Insert(double at, const std::shared_ptr<TweenCore>& child, const char* op) {
+bool SequenceCore::Insert(double at, const CorePtr<TweenCore>& child, const char* op) {
     if (!child || !CanChange(op)) return false;
     if (child.get() == this || child->parent || child->finished || child->played) {
         Log::Error("[Tweens] {}: the tween is already playing, ended or in a sequence", op);
@@ -234,7 +234,7 @@ void SequenceCore::Release() {
 
 // ---- Sequence handle ----
 
-Sequence::Sequence(std::shared_ptr<detail::SequenceCore> core) : TweenBuilder<Sequence>(std::move(core)) {}
+Sequence::Sequence(detail::CorePtr<detail::SequenceCore> core) : TweenBuilder<Sequence>(std::move(core)) {}
 
 detail::SequenceCore* Sequence::Seq() const { return static_cast<detail::SequenceCore*>(_core.get()); }
 

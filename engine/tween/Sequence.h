@@ -29,7 +29,7 @@ public:
     void Rewind() override;
     void Release() override;
 
-    bool Insert(double at, const std::shared_ptr<TweenCore>& child, const char* op);
+    bool Insert(double at, const CorePtr<TweenCore>& child, const char* op);
     bool InsertCallback(double at, std::function<void()> fn, const char* op);
     bool AppendInterval(double seconds);
 
@@ -43,7 +43,7 @@ protected:
 private:
     struct Item {
         double at = 0.0;
-        std::shared_ptr<TweenCore> tween;
+        CorePtr<TweenCore> tween;
         std::function<void()> callback;
     };
     bool CanChange(const char* op) const;
@@ -73,7 +73,7 @@ private:
 class Sequence : public TweenBuilder<Sequence> {
 public:
     Sequence() = default;
-    explicit Sequence(std::shared_ptr<detail::SequenceCore> core);
+    explicit Sequence(detail::CorePtr<detail::SequenceCore> core);
 
     // After everything added so far.
     Sequence& Append(const Tween& tween);

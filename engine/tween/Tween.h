@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "engine/core/Weak.h"
+#include "engine/tween/CorePtr.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -114,6 +115,7 @@ public:
     std::function<void()> onComplete;
 
     // State.
+    std::size_t refs = 0;  // handles and holders (CorePtr)
     std::uint64_t serial = 0;
     std::int64_t createdFrame = 0;
     SequenceCore* parent = nullptr;
@@ -158,7 +160,7 @@ public:
 void InvokeCallback(const std::function<void()>& fn);
 
 // Manager hooks (Tweens.cpp).
-void RegisterTween(const std::shared_ptr<TweenCore>& core);
+void RegisterTween(const CorePtr<TweenCore>& core);
 void RequestSweep();
 
 }  // namespace detail
@@ -168,7 +170,7 @@ void RequestSweep();
 class Tween {
 public:
     Tween() = default;
-    explicit Tween(std::shared_ptr<detail::TweenCore> core) : _core(std::move(core)) {}
+    explicit Tween(detail::CorePtr<detail::TweenCore> core) : _core(std::move(core)) {}
 
     // Still playing or waiting to play (for a tween inside a sequence: while
     // the sequence is).
@@ -199,10 +201,10 @@ public:
     // stops. An endless tween ends at the end of its current loop.
     void Complete(bool withCallbacks = true);
 
-    const std::shared_ptr<detail::TweenCore>& Core() const { return _core; }
+    const detail::CorePtr<detail::TweenCore>& Core() const { return _core; }
 
 protected:
-    std::shared_ptr<detail::TweenCore> _core;
+    detail::CorePtr<detail::TweenCore> _core;
 };
 
 // The setters again, returning the derived handle so chains keep its type.

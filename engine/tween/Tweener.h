@@ -167,7 +167,7 @@ template <typename T>
 class Tweener : public TweenBuilder<Tweener<T>> {
 public:
     Tweener() = default;
-    explicit Tweener(std::shared_ptr<detail::ValueCore<T>> core) : TweenBuilder<Tweener<T>>(std::move(core)) {}
+    explicit Tweener(detail::CorePtr<detail::ValueCore<T>> core) : TweenBuilder<Tweener<T>>(std::move(core)) {}
 
     // Plays from `value` instead of the value read at start. With
     // setImmediately the value is written now, when the tween is built.

@@ -10,7 +10,7 @@ namespace {
 
 struct Manager {
     // Top-level tweens in the order they were made.
-    std::vector<std::shared_ptr<detail::TweenCore>> roots;
+    std::vector<detail::CorePtr<detail::TweenCore>> roots;
     std::uint64_t serial = 0;
     bool installed = false;
     App::HookId hook = 0;
@@ -30,8 +30,8 @@ void Sweep() {
     auto& m = M();
     while (m.sweepWanted && m.depth == 0) {
         m.sweepWanted = false;
-        std::vector<std::shared_ptr<detail::TweenCore>> dropped;
-        std::erase_if(m.roots, [&](const std::shared_ptr<detail::TweenCore>& c) {
+        std::vector<detail::CorePtr<detail::TweenCore>> dropped;
+        std::erase_if(m.roots, [&](const detail::CorePtr<detail::TweenCore>& c) {
             if (c->finished) {
                 dropped.push_back(c);
                 return true;
@@ -66,7 +66,7 @@ namespace detail {
 CallScope::CallScope() { ++M().depth; }
 CallScope::~CallScope() { --M().depth; }
 
-void RegisterTween(const std::shared_ptr<TweenCore>& core) {
+void RegisterTween(const CorePtr<TweenCore>& core) {
     Tweens::Install();
     auto& m = M();
     core->serial = ++m.serial;
@@ -145,7 +145,7 @@ Tweener<float> Tweens::Rotate(std::function<float()> getter, std::function<void(
 }
 
 Sequence Tweens::NewSequence() {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = detail::CorePtr<detail::SequenceCore>::Make();
     detail::RegisterTween(core);
     return Sequence(std::move(core));
 }

@@ -58,7 +58,7 @@ public:
     template <typename T>
     static Tweener<T> To(std::type_identity_t<std::function<T()>> getter,
                          std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
-        auto core = std::make_shared<detail::ValueCore<T>>();
+        auto core = detail::CorePtr<detail::ValueCore<T>>::Make();
         core->getter = std::move(getter);
         core->setter = std::move(setter);
         core->endSetting = end;
@@ -79,7 +79,7 @@ public:
     static Tween Path(std::type_identity_t<std::function<T()>> getter,
                       std::type_identity_t<std::function<void(T)>> setter, std::vector<T> points, float duration,
                       int resolution = 10) {
-        auto core = std::make_shared<detail::PathCore<T>>();
+        auto core = detail::CorePtr<detail::PathCore<T>>::Make();
         core->getter = std::move(getter);
         core->setter = std::move(setter);
         core->waypoints = std::move(points);

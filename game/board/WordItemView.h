@@ -17,7 +17,7 @@
 
 #include "engine/canvas/Geometry.h"
 #include "engine/core/Object.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class CanvasGroup;
@@ -46,11 +46,12 @@ public:
     const std::string& Word() const { return _word; }
     // Stops the running animation.
     void Dispose();
-    bool IsAnimating() const { return _sequence.IsActive(); }
+    bool IsAnimating() const { return _animation.IsActive(); }
 
     engine::CanvasGroup* ContainerFill() const { return _containerFill; }
     engine::RectTransform* StrikeLine() const { return _line; }
     engine::Color FoundColor() const { return _textColorComplite; }
+    engine::Color FlashColor() const { return _textColorFillTo; }
     engine::Color UnfoundColor() const { return _textColorFrom; }
 
     void OnDestroy() override;
@@ -71,7 +72,7 @@ private:
     engine::Color _textColorFrom = engine::Color::Black();
     std::string _word;
     bool _isPassed = false;
-    engine::Sequence _sequence;
+    engine::Tween _animation;
     engine::Vec2 _lineAnchorMaxPassed{1.0f, 0.5f};
     engine::Vec2 _lineAnchorMaxNotPassed{0.0f, 0.5f};
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <exception>
 #include <set>
@@ -125,7 +126,7 @@ void AddEvaluated(AnalyticsParams& params, const Getters& getters) {
     params.Reserve(params.size() + getters.size());
     for (const auto& [name, getter] : getters) {
         if (params.Contains(name)) continue;
-        if (auto v = Eval(getter, name)) params.Set(name, std::move(*v));
+        if (auto v = Eval(getter, name)) params.AppendAbsent(name, std::move(*v));
     }
 }
 
@@ -359,19 +360,20 @@ void AnalyticsManager::Send(EventParams record, const std::shared_ptr<OnceMark>&
     AnalyticsTools::ValidateParametersLength(parameters, PARAMETER_MAX_LENGTH);
     if (!record.IsIgnoreDefaultParams) AddEvaluated(parameters, S().defaults);
 
-    // The adapters of the mask, in map order.
-    std::vector<std::shared_ptr<IAnalyticsPlatform>> targets;
+    // The adapters of the mask, in map order (there is one per platform at most).
+    std::array<std::shared_ptr<IAnalyticsPlatform>, kAnalyticPlatformsOrder.size()> targets;
+    std::size_t count = 0;
     for (auto flag : kAnalyticPlatformsOrder) {
         if (!HasFlag(record.AnalyticsEnum, flag)) continue;
         for (auto& [f, adapter] : S().adapters)
-            if (f == flag) targets.push_back(adapter);
+            if (f == flag && count < targets.size()) targets[count++] = adapter;
     }
     // A once-only event is marked when the last of its adapters has taken
     // it: one that still holds it when the run ends sends it next run.
     std::shared_ptr<std::vector<bool>> takenBy;
-    if (once) takenBy = std::make_shared<std::vector<bool>>(targets.size(), false);
+    if (once) takenBy = std::make_shared<std::vector<bool>>(count, false);
     const std::uint64_t generation = R().generation.load();
-    for (std::size_t i = 0; i < targets.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         IAnalyticsPlatform::TakenCallback taken;
         if (once) {
             taken = [once, takenBy, i, generation] {

@@ -26,8 +26,15 @@ double WidenFloat(float f) {
 }
 
 AnalyticsParams::AnalyticsParams(std::initializer_list<Entry> entries) {
-    _entries.reserve(entries.size());
-    for (const auto& [name, value] : entries) Set(name, value);
+    // Room for the default parameters a sent event gets appended.
+    _entries.reserve(entries.size() + kRoomForDefaults);
+    for (const Entry& e : entries) {
+        auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& o) { return o.first == e.first; });
+        if (it != _entries.end())
+            it->second = e.second;
+        else
+            _entries.push_back(e);
+    }
 }
 
 void AnalyticsParams::Set(const std::string& name, AnalyticsValue value) {
@@ -43,6 +50,10 @@ bool AnalyticsParams::TryAdd(const std::string& name, AnalyticsValue value) {
     if (Contains(name)) return false;
     _entries.emplace_back(name, std::move(value));
     return true;
+}
+
+void AnalyticsParams::AppendAbsent(const std::string& name, AnalyticsValue value) {
+    _entries.emplace_back(name, std::move(value));
 }
 
 bool AnalyticsParams::Erase(std::string_view name) {

@@ -35,6 +35,8 @@ public:
     void Set(const std::string& name, const char* text) { Set(name, AnalyticsValue(std::string(text))); }
     // Appends only when the name is absent; true when it was added.
     bool TryAdd(const std::string& name, AnalyticsValue value);
+    // Appends without looking: for a caller that has just seen the name is absent.
+    void AppendAbsent(const std::string& name, AnalyticsValue value);
     bool Erase(std::string_view name);
     void Reserve(std::size_t count) { _entries.reserve(count); }
     const AnalyticsValue* Find(std::string_view name) const;
@@ -49,6 +51,7 @@ public:
     bool operator==(const AnalyticsParams&) const = default;
 
 private:
+    static constexpr std::size_t kRoomForDefaults = 6;
     std::vector<Entry> _entries;
 };
 

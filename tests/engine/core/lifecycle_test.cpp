@@ -416,6 +416,44 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBack) {
     EXPECT_EQ(Take(), (Log{"m.OnDisable", "m.OnEnable"}));
 }
 
+// A subtree moved to another parent: each object in it wakes, enables or
+// disables as its place and its own state say, however deep it sits, also
+// when the moved object itself has nothing to call.
+TEST_F(Lifecycle, ReparentingReachesEveryObjectOfTheSubtree) {
+    struct Case {
+        const char* name;
+        bool fromActive, toActive;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"active to active", true, true, {}},
+        {"active to inactive", true, false, {"c.OnDisable", "h.OnDisable"}},
+        {"never woken, to active", false, true, {"c.Awake", "c.OnEnable", "h.Awake", "h.OnEnable"}},
+        {"inactive to inactive", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* from = Object::Create("From");
+        from->SetActive(c.fromActive);
+        auto* to = Object::Create("To");
+        to->SetActive(c.toActive);
+        // M (nothing) / C (c) / G (g, inactive itself), H (h)
+        auto* moved = Object::Create("M", from);
+        auto* child = Object::Create("C", moved);
+        child->AddComponent<Probe>("c");
+        auto* off = Object::Create("G", child);
+        off->SetActive(false);
+        off->AddComponent<Probe>("g");
+        Object::Create("H", child)->AddComponent<Probe>("h");
+        Take();
+        moved->SetParent(to);
+        EXPECT_EQ(Take(), c.expected);
+        Object::DestroyImmediate(from);
+        Object::DestroyImmediate(to);
+        Take();
+    }
+}
+
 namespace {
 // Updates of one frame, in order.
 Log Updates() {

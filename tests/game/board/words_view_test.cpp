@@ -1,7 +1,8 @@
 // The words panel: the progress strip's positions, matching a run forwards
 // and backwards, the first and last unfound words, marking found words
 // (animated and not), clearing, and entries going back to their pool and
-// coming out again with the template's unfound colour.
+// coming out again with the template's unfound colour; the found animation
+// frame by frame against the same animation made of engine tweens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "BoardTestSupport.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/graphics/Text.h"
+#include "engine/tween/CanvasShortcuts.h"
+#include "engine/tween/Tweens.h"
 #include "game/board/WordsView.h"
 #include "runtime/extensions/StringExtensions.h"
 #include "support/FrameDriver.h"
@@ -157,6 +160,98 @@ TEST_F(Panel, TheFoundLookAtOnceOrAnimated) {
     EXPECT_TRUE(view->IsCompleted());
     view->ShowAnswer("HAVE", true, false, true);  // not marked twice
     EXPECT_EQ(have->GetTextView()->color(), unfound);
+}
+
+// The found animation as a sequence of engine tweens: the fill flashes in with
+// the text in the flash colour, a wait, then the fill fades out, the text goes
+// to the found colour and the line crosses the word.
+engine::Sequence TweenedFoundAnimation(WordItemView& item, bool doubleSpeed) {
+    const float k = doubleSpeed ? 0.5f : 1.0f;
+    engine::CanvasGroup* fill = item.ContainerFill();
+    engine::Text* text = item.GetTextView();
+    engine::RectTransform* line = item.StrikeLine();
+    const float y = line->anchorMax().y;
+    engine::Sequence s = engine::Tweens::NewSequence();
+    s.SetTarget(&item);
+    s.Append(engine::tween::DOFade(fill, 1.0f, 0.5f * k));
+    s.Join(engine::tween::DOColor(text, item.FlashColor(), 0.5f * k));
+    s.AppendInterval(0.5f);
+    s.Append(engine::tween::DOFade(fill, 0.0f, 0.3f * k));
+    s.Join(engine::tween::DOColor(text, item.FoundColor(), 0.3f * k));
+    s.Join(engine::Tweens::To<float>([line] { return line->anchorMax().x; },
+                                     [line, y](float x) { line->SetAnchorMax({x, y}); }, 1.0f, 0.8f * k)
+               .SetTarget(line));
+    return s;
+}
+
+TEST_F(Panel, TheFoundAnimationShowsWhatItsTweensWouldFrameByFrame) {
+    struct Case {
+        const char* name;
+        bool doubleSpeed;
+        std::vector<float> frames;
+        int touchAt = -1;        // after this frame both fills are set to 0.6 (the fade out starts from it)
+        int destroyFillAt = -1;  // after this frame both fills are destroyed (their tracks are skipped)
+    };
+    const std::vector<float> steady(130, 1.0f / 60.0f);
+    const std::vector<float> uneven = {0.013f, 0.4f, 0.05f, 0.33f, 0.021f, 0.2f, 0.6f, 0.007f, 0.3f, 0.5f};
+    const std::vector<float> onSteps(10, 0.25f);  // frames ending on the starts and ends
+    const Case cases[] = {
+        {"60 fps", false, steady},
+        {"60 fps, double speed", true, steady},
+        {"uneven frames", false, uneven},
+        {"uneven frames, double speed", true, uneven},
+        {"frames ending on the steps", false, onSteps},
+        {"one frame over everything", false, {0.001f, 3.0f, 0.1f}},
+        {"a frame over the wait and into the fade out", false, {0.3f, 0.9f, 0.05f, 0.7f}},
+        {"the fill changed during the wait", false, steady, 40},
+        {"the fill gone during the flash", false, steady, -1, 10},
+        {"the fill gone during the fade out", true, steady, -1, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto entry = [&](const char* word) {
+            auto* e = engine::templates::TemplateRegistry::Instantiate<WordItemView>(WordItemView::kTemplateName,
+                                                                                    &view->GetObject(), false);
+            e->Init(word);
+            return e;
+        };
+        WordItemView* item = entry("HAVE");
+        WordItemView* tweened = entry("HAVE");
+        ASSERT_TRUE(item && tweened);
+        // Both from the unfound look, in the same frame.
+        item->SetPassed(true, false, c.doubleSpeed);
+        tweened->ViewReset();
+        engine::Sequence reference = TweenedFoundAnimation(*tweened, c.doubleSpeed);
+        ASSERT_TRUE(item->IsAnimating());
+        bool fills = true;
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            FrameDriver::Step(c.frames[f]);
+            SCOPED_TRACE(f);
+            if (fills) {
+                EXPECT_EQ(item->ContainerFill()->alpha(), tweened->ContainerFill()->alpha());
+            }
+            EXPECT_EQ(item->GetTextView()->color(), tweened->GetTextView()->color());
+            EXPECT_EQ(item->StrikeLine()->anchorMax(), tweened->StrikeLine()->anchorMax());
+            EXPECT_EQ(item->IsAnimating(), reference.IsActive());
+            if (static_cast<int>(f) == c.touchAt) {
+                item->ContainerFill()->SetAlpha(0.6f);
+                tweened->ContainerFill()->SetAlpha(0.6f);
+            }
+            if (static_cast<int>(f) == c.destroyFillAt) {
+                engine::Object::DestroyImmediate(&item->ContainerFill()->GetObject());
+                engine::Object::DestroyImmediate(&tweened->ContainerFill()->GetObject());
+                fills = false;
+            }
+        }
+        EXPECT_FALSE(item->IsAnimating());
+        EXPECT_EQ(item->GetTextView()->color(), item->FoundColor());
+        EXPECT_EQ(item->StrikeLine()->anchorMax(), (engine::Vec2{1, 0.5f}));
+        if (fills) {
+            EXPECT_EQ(item->ContainerFill()->alpha(), 0.0f);
+        }
+        engine::Object::DestroyImmediate(&item->GetObject());
+        engine::Object::DestroyImmediate(&tweened->GetObject());
+    }
 }
 
 TEST_F(Panel, EntriesGoBackToThePoolAndReturnUnfound) {
