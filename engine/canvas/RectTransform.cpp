@@ -145,17 +145,11 @@ void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
     SetPosition({before.tx, before.ty});
 }
 
+// Placed top-down: the parent's placement first (trees are shallow).
 RectTransform::Placement RectTransform::Place() const {
-    // Walk up once, then place top-down.
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
-    Rect parentRect{};
-    Affine2D world = Affine2D::Identity();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        world = world * (*it)->LocalToParentFor(parentRect);
-        parentRect = (*it)->RectFor(parentRect.size());
-    }
-    return {parentRect, world};
+    const RectTransform* parent = ParentRect();
+    const Placement up = parent ? parent->Place() : Placement{Rect{}, Affine2D::Identity()};
+    return {RectFor(up.rect.size()), up.localToWorld * LocalToParentFor(up.rect)};
 }
 
 Rect RectTransform::ParentRectValue() const {
@@ -164,15 +158,8 @@ Rect RectTransform::ParentRectValue() const {
 }
 
 Rect RectTransform::rect() const {
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
-    Vec2 parentSize{};
-    Rect out{};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        out = (*it)->RectFor(parentSize);
-        parentSize = out.size();
-    }
-    return out;
+    const RectTransform* parent = ParentRect();
+    return RectFor(parent ? parent->rect().size() : Vec2{});
 }
 
 Vec2 RectTransform::localPosition() const {
