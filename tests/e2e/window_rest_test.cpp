@@ -100,7 +100,7 @@ TEST(WindowRest, TheIdleDemoRestsAndATerminationSignalEndsItAtOnce) {
         shown = WindowShown(server->Display(), "Lettermaze");
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_TRUE(shown) << "no window";
+    EXPECT_TRUE(shown) << "no window; the program printed:\n" << lmtest::ReadFile(errors);
     long quietest = -1;
     while (shown && Clock::now() < until) {
         const long before = Wakeups(pid);

@@ -5,23 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
-#include <cstdlib>
 
 extern char** environ;
 
 namespace lmtest {
 
-Xvfb::Xvfb(int number, const std::string& screen) {
-    const std::string digits = std::to_string(number);
-    const std::string display = std::string(":").append(digits);
-    const std::string lock = std::string("/tmp/.X").append(digits).append("-lock");
-    if (::access(lock.c_str(), F_OK) == 0) return;
+Xvfb::Xvfb(const std::string& screen) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb",    display.c_str(), "-displayfd",   fd.c_str(), "-nolisten", "tcp",
-                          "-screen", "0",             screen.c_str(), nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -29,10 +24,13 @@ Xvfb::Xvfb(int number, const std::string& screen) {
     if (posix_spawnp(&_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) _pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = _pid > 0 ? ::read(fds[0], buffer, sizeof buffer - 1) : -1;
+    // The number and a newline once it listens; end of file when it gave up.
+    std::string digits;
+    char c = 0;
+    while (_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') digits.push_back(c);
     ::close(fds[0]);
-    if (n > 0 && std::atoi(buffer) == number) _display = display;
+    const bool number = !digits.empty() && std::isdigit(static_cast<unsigned char>(digits[0])) && c == '\n';
+    if (number) _display = ":" + digits;
 }
 
 Xvfb::~Xvfb() {
@@ -42,8 +40,8 @@ Xvfb::~Xvfb() {
 }
 
 std::unique_ptr<Xvfb> Xvfb::StartAny(const std::string& screen) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        auto server = std::make_unique<Xvfb>(150 + (::getpid() + attempt * 7) % 100, screen);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto server = std::make_unique<Xvfb>(screen);
         if (!server->Display().empty()) return server;
     }
     return nullptr;
