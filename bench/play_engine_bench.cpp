@@ -4,6 +4,8 @@
 //     or a miss does at once. (The budget: under 10 us.)
 //   BM_ReleaseHit / BM_ReleaseMiss: the whole release: the forced redraw,
 //     the letters back to dark, the word check.
+//   For these four the "Time" column is the figure, read around the call
+//   alone; their "CPU" column counts the whole iteration with its frame.
 //   BM_LevelSelectionStream: a whole level played with the pointer; its
 //     us_per_frame less that of BM_LevelSelectionStreamBlocked (the same
 //     stream over blocked cells: the engine's own frame) is the game's share
@@ -182,18 +184,21 @@ bool CheckWord(Board& board) {
                                         true);
 }
 
-// Times the release (or only its word check) of the drag under way, then lets a frame pass untimed.
+// Times the release (or only its word check) of the drag under way, then lets
+// a frame pass. The time is read around the call alone (manual time):
+// pausing the benchmark's own timer reads the process CPU clock, a system
+// call of about a microsecond here, inside the window it times.
 template <bool WholeRelease>
 void TimedRelease(benchmark::State& state, Board& board) {
-    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
     if constexpr (WholeRelease) {
         Release(board);
     } else {
         benchmark::DoNotOptimize(CheckWord(board));
     }
-    state.PauseTiming();
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     engine::App::RunFrame(kFrame);
-    state.ResumeTiming();
 }
 
 // Each iteration times one release (or only its word check) of a drag over
@@ -203,7 +208,6 @@ void Hit(benchmark::State& state) {
     Board& board = Setup();
     std::size_t word = board.level.words.size();
     for (auto _ : state) {
-        state.PauseTiming();
         if (word >= board.level.words.size()) {
             board.Start();
             word = 0;
@@ -220,7 +224,6 @@ void Miss(benchmark::State& state) {
     board.Start();
     const auto& cells = board.level.indices[0];
     for (auto _ : state) {
-        state.PauseTiming();
         board.game->OnBeginDrag(board.Cell(cells.front()), 0);
         board.game->CurrentLine()->DrawPosition(board.Screen(cells[cells.size() - 2]));
         board.game->CurrentLine()->Draw(false);
@@ -232,10 +235,10 @@ void BM_WordCheckHit(benchmark::State& state) { Hit<false>(state); }
 void BM_WordCheckMiss(benchmark::State& state) { Miss<false>(state); }
 void BM_ReleaseHit(benchmark::State& state) { Hit<true>(state); }
 void BM_ReleaseMiss(benchmark::State& state) { Miss<true>(state); }
-BENCHMARK(BM_WordCheckHit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WordCheckMiss)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReleaseHit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReleaseMiss)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordCheckHit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordCheckMiss)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReleaseHit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReleaseMiss)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The level's pointer stream: a press, eight moves and a release per word,
 // ten idle frames between words. With the cells blocked the same stream
