@@ -108,25 +108,51 @@ void SetGetter(Getters& getters, const std::string& name, AnalyticsManager::Para
 }
 
 // A getter that throws counts as absent: analytics never breaks its caller.
-template <typename T>
-std::optional<T> Eval(const std::function<T()>& getter, std::string_view what) {
-    if (!getter) return std::nullopt;
+// Called from inside a catch block.
+void ReportFailedGetter(std::string_view what) {
     try {
-        return getter();
+        throw;
     } catch (const std::exception& e) {
         engine::Log::Error("[AnalyticsManager] getter of {} failed: {}", what, e.what());
     } catch (...) {
         engine::Log::Error("[AnalyticsManager] getter of {} failed", what);
     }
+}
+
+template <typename T>
+std::optional<T> Eval(const std::function<T()>& getter, std::string_view what) {
+    if (!getter) return std::nullopt;
+    try {
+        return getter();
+    } catch (...) {
+        ReportFailedGetter(what);
+    }
     return std::nullopt;
+}
+
+// The getter's answer, or fallback without a getter or when it throws.
+template <typename T>
+T EvalOr(const std::function<T()>& getter, std::string_view what, T fallback) {
+    if (!getter) return fallback;
+    try {
+        return getter();
+    } catch (...) {
+        ReportFailedGetter(what);
+    }
+    return fallback;
 }
 
 void AddEvaluated(AnalyticsParams& params, const Getters& getters) {
     // One allocation of the final size instead of a growth per added entry.
     params.Reserve(params.size() + getters.size());
     for (const auto& [name, getter] : getters) {
-        if (params.Contains(name)) continue;
-        if (auto v = Eval(getter, name)) params.AppendAbsent(name, std::move(*v));
+        if (!getter || params.Contains(name)) continue;
+        // The answer goes straight into its entry; a getter that throws adds nothing.
+        try {
+            params.AppendAbsent(name, getter());
+        } catch (...) {
+            ReportFailedGetter(name);
+        }
     }
 }
 
@@ -282,10 +308,10 @@ void AnalyticsManager::HandAdjustTokens() {
 
 AnalyticPlatforms AnalyticsManager::AllAnalytics() { return S().all; }
 AnalyticPlatforms AnalyticsManager::MainAnalytics() { return S().main; }
-std::string AnalyticsManager::SessionId() { return Eval(S().sessionId, "session_id").value_or(std::string()); }
-std::int32_t AnalyticsManager::PlayerLevel() { return Eval(S().playerLevel, "level").value_or(0); }
+std::string AnalyticsManager::SessionId() { return EvalOr(S().sessionId, "session_id", std::string()); }
+std::int32_t AnalyticsManager::PlayerLevel() { return EvalOr(S().playerLevel, "level", 0); }
 std::int32_t AnalyticsManager::ClassicGamesEnded() {
-    return Eval(S().classicGamesEnded, "classic_games_ended").value_or(0);
+    return EvalOr(S().classicGamesEnded, "classic_games_ended", 0);
 }
 GameMode AnalyticsManager::GameMode() { return S().gameMode; }
 void AnalyticsManager::SetGameMode(lm::GameMode mode) { S().gameMode = mode; }
@@ -333,18 +359,22 @@ void AnalyticsManager::LogOnceMarked(const std::string& prefsKey, const std::str
 void AnalyticsManager::Log(EventParams record, std::shared_ptr<OnceMark> once) {
     if (S().inited) {
         Replay();
-        Send(std::move(record), once);
+        Send(record, once);
         return;
     }
     std::string what = record.EventName;
     std::function<void()> onDropped;
     if (once) onDropped = [key = once->key] { S().pendingOnce.erase(key); };
-    S().pool.Hold(std::move(what), [record = std::move(record), once] { Send(record, once); }, std::move(onDropped));
+    S().pool.Hold(std::move(what), [record = std::move(record), once] {
+        EventParams copy = record;
+        Send(copy, once);
+    }, std::move(onDropped));
 }
 
 void AnalyticsManager::Replay() {
     auto& s = S();
     if (!s.inited) return;
+    if (s.pool.Empty() && s.notSetProperties.empty() && s.notSetUserId.empty()) return;
     s.pool.Flush();
     auto properties = std::move(s.notSetProperties);
     s.notSetProperties.clear();
@@ -355,8 +385,8 @@ void AnalyticsManager::Replay() {
     }
 }
 
-void AnalyticsManager::Send(EventParams record, const std::shared_ptr<OnceMark>& once) {
-    AnalyticsParams parameters = std::move(record.Parameters);
+void AnalyticsManager::Send(EventParams& record, const std::shared_ptr<OnceMark>& once) {
+    AnalyticsParams& parameters = record.Parameters;
     AnalyticsTools::ValidateParametersLength(parameters, PARAMETER_MAX_LENGTH);
     if (!record.IsIgnoreDefaultParams) AddEvaluated(parameters, S().defaults);
 
