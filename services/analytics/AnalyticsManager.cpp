@@ -193,6 +193,9 @@ std::shared_ptr<IAnalyticsPlatform> CreateBuiltIn(AnalyticPlatforms flag) {
     }
 }
 
+// Calls or user data logged before the hub was ready and not replayed yet.
+bool HasHeld(const State& s) { return !s.pool.Empty() || !s.notSetProperties.empty() || !s.notSetUserId.empty(); }
+
 void RemoveAdapter(AnalyticPlatforms flag) {
     auto& a = S().adapters;
     a.erase(std::remove_if(a.begin(), a.end(), [flag](const auto& e) { return e.first == flag; }), a.end());
@@ -357,15 +360,16 @@ void AnalyticsManager::LogOnceMarked(const std::string& prefsKey, const std::str
 }
 
 void AnalyticsManager::Log(EventParams record, std::shared_ptr<OnceMark> once) {
-    if (S().inited) {
-        Replay();
+    auto& s = S();
+    if (s.inited) {
+        if (HasHeld(s)) Replay();
         Send(record, once);
         return;
     }
     std::string what = record.EventName;
     std::function<void()> onDropped;
     if (once) onDropped = [key = once->key] { S().pendingOnce.erase(key); };
-    S().pool.Hold(std::move(what), [record = std::move(record), once] {
+    s.pool.Hold(std::move(what), [record = std::move(record), once] {
         EventParams copy = record;
         Send(copy, once);
     }, std::move(onDropped));
@@ -373,8 +377,7 @@ void AnalyticsManager::Log(EventParams record, std::shared_ptr<OnceMark> once) {
 
 void AnalyticsManager::Replay() {
     auto& s = S();
-    if (!s.inited) return;
-    if (s.pool.Empty() && s.notSetProperties.empty() && s.notSetUserId.empty()) return;
+    if (!s.inited || !HasHeld(s)) return;
     s.pool.Flush();
     auto properties = std::move(s.notSetProperties);
     s.notSetProperties.clear();
@@ -386,23 +389,27 @@ void AnalyticsManager::Replay() {
 }
 
 void AnalyticsManager::Send(EventParams& record, const std::shared_ptr<OnceMark>& once) {
+    auto& s = S();
     AnalyticsParams& parameters = record.Parameters;
     AnalyticsTools::ValidateParametersLength(parameters, PARAMETER_MAX_LENGTH);
-    if (!record.IsIgnoreDefaultParams) AddEvaluated(parameters, S().defaults);
+    if (!record.IsIgnoreDefaultParams) AddEvaluated(parameters, s.defaults);
 
     // The adapters of the mask, in map order (there is one per platform at most).
     std::array<std::shared_ptr<IAnalyticsPlatform>, kAnalyticPlatformsOrder.size()> targets;
     std::size_t count = 0;
     for (auto flag : kAnalyticPlatformsOrder) {
         if (!HasFlag(record.AnalyticsEnum, flag)) continue;
-        for (auto& [f, adapter] : S().adapters)
+        for (auto& [f, adapter] : s.adapters)
             if (f == flag && count < targets.size()) targets[count++] = adapter;
     }
     // A once-only event is marked when the last of its adapters has taken
     // it: one that still holds it when the run ends sends it next run.
     std::shared_ptr<std::vector<bool>> takenBy;
-    if (once) takenBy = std::make_shared<std::vector<bool>>(count, false);
-    const std::uint64_t generation = R().generation.load();
+    std::uint64_t generation = 0;
+    if (once) {
+        takenBy = std::make_shared<std::vector<bool>>(count, false);
+        generation = R().generation.load();
+    }
     for (std::size_t i = 0; i < count; ++i) {
         IAnalyticsPlatform::TakenCallback taken;
         if (once) {

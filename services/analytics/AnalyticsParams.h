@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -52,10 +53,13 @@ public:
     void Set(std::string_view name, const char* text) { Set(name, AnalyticsValue(std::string(text))); }
     // Appends only when the name is absent; true when it was added.
     bool TryAdd(std::string_view name, AnalyticsValue value);
-    // Appends without looking: for a caller that has just seen the name is absent.
-    void AppendAbsent(std::string_view name, AnalyticsValue&& value) {
+    // Appends without looking: for a caller that has just seen the name is
+    // absent. The value is made in its entry from what is given.
+    template <typename V>
+        requires std::is_constructible_v<AnalyticsValue, V&&>
+    void AppendAbsent(std::string_view name, V&& value) {
         _entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
-                              std::forward_as_tuple(std::move(value)));
+                              std::forward_as_tuple(std::forward<V>(value)));
         _names |= NameBit(name);
     }
     bool Erase(std::string_view name);
