@@ -61,7 +61,7 @@ void AnalyticsManager::GameContinue(const std::string& levelId, std::int32_t bon
 void AnalyticsManager::GameWordEnd(const std::string& levelId, std::int32_t bonesCount, const std::string& word,
                                    bool bone, std::int32_t style, bool isLevelWithBone) {
     // Sent on every found word: the parameters are built in place (distinct
-    // names, values moved in) and handed on without a copy.
+    // names, each value made in its entry) and handed on without a copy.
     P params;
     params.Reserve(6 + P::kRoomForDefaults);
     params.AppendAbsent("level_id", levelId);
