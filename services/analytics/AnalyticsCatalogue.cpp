@@ -60,12 +60,17 @@ void AnalyticsManager::GameContinue(const std::string& levelId, std::int32_t bon
 
 void AnalyticsManager::GameWordEnd(const std::string& levelId, std::int32_t bonesCount, const std::string& word,
                                    bool bone, std::int32_t style, bool isLevelWithBone) {
-    LogEvent("game_word_end", P{{"level_id", levelId},
-                                {"bones_count", bonesCount},
-                                {"word", word},
-                                {"bone", Flag(bone)},
-                                {"style", std::to_string(style)},
-                                {"lvl_with_bone", Flag(isLevelWithBone)}});
+    // Sent on every found word: the parameters are built in place (distinct
+    // names, each value made in its entry) and handed on without a copy.
+    P params;
+    params.Reserve(6 + P::kRoomForDefaults);
+    params.AppendAbsent("level_id", levelId);
+    params.AppendAbsent("bones_count", bonesCount);
+    params.AppendAbsent("word", word);
+    params.AppendAbsent("bone", Flag(bone));
+    params.AppendAbsent("style", std::to_string(style));
+    params.AppendAbsent("lvl_with_bone", Flag(isLevelWithBone));
+    Log(EventParams{"game_word_end", std::move(params), Main(), false}, nullptr);
 }
 
 void AnalyticsManager::HintShow(const std::string& levelId, const std::string& word) {

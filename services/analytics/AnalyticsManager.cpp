@@ -108,25 +108,51 @@ void SetGetter(Getters& getters, const std::string& name, AnalyticsManager::Para
 }
 
 // A getter that throws counts as absent: analytics never breaks its caller.
-template <typename T>
-std::optional<T> Eval(const std::function<T()>& getter, std::string_view what) {
-    if (!getter) return std::nullopt;
+// Called from inside a catch block.
+void ReportFailedGetter(std::string_view what) {
     try {
-        return getter();
+        throw;
     } catch (const std::exception& e) {
         engine::Log::Error("[AnalyticsManager] getter of {} failed: {}", what, e.what());
     } catch (...) {
         engine::Log::Error("[AnalyticsManager] getter of {} failed", what);
     }
+}
+
+template <typename T>
+std::optional<T> Eval(const std::function<T()>& getter, std::string_view what) {
+    if (!getter) return std::nullopt;
+    try {
+        return getter();
+    } catch (...) {
+        ReportFailedGetter(what);
+    }
     return std::nullopt;
+}
+
+// The getter's answer, or fallback without a getter or when it throws.
+template <typename T>
+T EvalOr(const std::function<T()>& getter, std::string_view what, T fallback) {
+    if (!getter) return fallback;
+    try {
+        return getter();
+    } catch (...) {
+        ReportFailedGetter(what);
+    }
+    return fallback;
 }
 
 void AddEvaluated(AnalyticsParams& params, const Getters& getters) {
     // One allocation of the final size instead of a growth per added entry.
     params.Reserve(params.size() + getters.size());
     for (const auto& [name, getter] : getters) {
-        if (params.Contains(name)) continue;
-        if (auto v = Eval(getter, name)) params.AppendAbsent(name, std::move(*v));
+        if (!getter || params.Contains(name)) continue;
+        // The answer goes straight into its entry; a getter that throws adds nothing.
+        try {
+            params.AppendAbsent(name, getter());
+        } catch (...) {
+            ReportFailedGetter(name);
+        }
     }
 }
 
@@ -166,6 +192,9 @@ std::shared_ptr<IAnalyticsPlatform> CreateBuiltIn(AnalyticPlatforms flag) {
         default: return nullptr;
     }
 }
+
+// Calls or user data logged before the hub was ready and not replayed yet.
+bool HasHeld(const State& s) { return !s.pool.Empty() || !s.notSetProperties.empty() || !s.notSetUserId.empty(); }
 
 void RemoveAdapter(AnalyticPlatforms flag) {
     auto& a = S().adapters;
@@ -282,10 +311,10 @@ void AnalyticsManager::HandAdjustTokens() {
 
 AnalyticPlatforms AnalyticsManager::AllAnalytics() { return S().all; }
 AnalyticPlatforms AnalyticsManager::MainAnalytics() { return S().main; }
-std::string AnalyticsManager::SessionId() { return Eval(S().sessionId, "session_id").value_or(std::string()); }
-std::int32_t AnalyticsManager::PlayerLevel() { return Eval(S().playerLevel, "level").value_or(0); }
+std::string AnalyticsManager::SessionId() { return EvalOr(S().sessionId, "session_id", std::string()); }
+std::int32_t AnalyticsManager::PlayerLevel() { return EvalOr(S().playerLevel, "level", 0); }
 std::int32_t AnalyticsManager::ClassicGamesEnded() {
-    return Eval(S().classicGamesEnded, "classic_games_ended").value_or(0);
+    return EvalOr(S().classicGamesEnded, "classic_games_ended", 0);
 }
 GameMode AnalyticsManager::GameMode() { return S().gameMode; }
 void AnalyticsManager::SetGameMode(lm::GameMode mode) { S().gameMode = mode; }
@@ -331,20 +360,24 @@ void AnalyticsManager::LogOnceMarked(const std::string& prefsKey, const std::str
 }
 
 void AnalyticsManager::Log(EventParams record, std::shared_ptr<OnceMark> once) {
-    if (S().inited) {
-        Replay();
-        Send(std::move(record), once);
+    auto& s = S();
+    if (s.inited) {
+        if (HasHeld(s)) Replay();
+        Send(record, once);
         return;
     }
     std::string what = record.EventName;
     std::function<void()> onDropped;
     if (once) onDropped = [key = once->key] { S().pendingOnce.erase(key); };
-    S().pool.Hold(std::move(what), [record = std::move(record), once] { Send(record, once); }, std::move(onDropped));
+    s.pool.Hold(std::move(what), [record = std::move(record), once] {
+        EventParams copy = record;
+        Send(copy, once);
+    }, std::move(onDropped));
 }
 
 void AnalyticsManager::Replay() {
     auto& s = S();
-    if (!s.inited) return;
+    if (!s.inited || !HasHeld(s)) return;
     s.pool.Flush();
     auto properties = std::move(s.notSetProperties);
     s.notSetProperties.clear();
@@ -355,24 +388,28 @@ void AnalyticsManager::Replay() {
     }
 }
 
-void AnalyticsManager::Send(EventParams record, const std::shared_ptr<OnceMark>& once) {
-    AnalyticsParams parameters = std::move(record.Parameters);
+void AnalyticsManager::Send(EventParams& record, const std::shared_ptr<OnceMark>& once) {
+    auto& s = S();
+    AnalyticsParams& parameters = record.Parameters;
     AnalyticsTools::ValidateParametersLength(parameters, PARAMETER_MAX_LENGTH);
-    if (!record.IsIgnoreDefaultParams) AddEvaluated(parameters, S().defaults);
+    if (!record.IsIgnoreDefaultParams) AddEvaluated(parameters, s.defaults);
 
     // The adapters of the mask, in map order (there is one per platform at most).
     std::array<std::shared_ptr<IAnalyticsPlatform>, kAnalyticPlatformsOrder.size()> targets;
     std::size_t count = 0;
     for (auto flag : kAnalyticPlatformsOrder) {
         if (!HasFlag(record.AnalyticsEnum, flag)) continue;
-        for (auto& [f, adapter] : S().adapters)
+        for (auto& [f, adapter] : s.adapters)
             if (f == flag && count < targets.size()) targets[count++] = adapter;
     }
     // A once-only event is marked when the last of its adapters has taken
     // it: one that still holds it when the run ends sends it next run.
     std::shared_ptr<std::vector<bool>> takenBy;
-    if (once) takenBy = std::make_shared<std::vector<bool>>(count, false);
-    const std::uint64_t generation = R().generation.load();
+    std::uint64_t generation = 0;
+    if (once) {
+        takenBy = std::make_shared<std::vector<bool>>(count, false);
+        generation = R().generation.load();
+    }
     for (std::size_t i = 0; i < count; ++i) {
         IAnalyticsPlatform::TakenCallback taken;
         if (once) {

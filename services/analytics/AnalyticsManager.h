@@ -278,7 +278,8 @@ private:
     static void LogOnceMarked(const std::string& prefsKey, const std::string& eventKey, AnalyticsParams parameters,
                               AnalyticPlatforms analytics, bool ignoreDefaults, bool flushMark);
     static void Replay();
-    static void Send(EventParams record, const std::shared_ptr<OnceMark>& once);
+    // Completes the record's parameters in place and hands them to the services.
+    static void Send(EventParams& record, const std::shared_ptr<OnceMark>& once);
     static void TrackImpression(AdType adType, const std::shared_ptr<AdInfo>& adInfo, const std::string& placement);
     static void OnImpression(AdType adType, const AdInfo& adInfo);
 };

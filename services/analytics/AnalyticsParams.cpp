@@ -25,45 +25,39 @@ double WidenFloat(float f) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-AnalyticsParams::AnalyticsParams(std::initializer_list<Entry> entries) {
-    // Room for the default parameters a sent event gets appended.
+AnalyticsParams::AnalyticsParams(std::initializer_list<std::pair<std::string_view, AnalyticsValue>> entries) {
     _entries.reserve(entries.size() + kRoomForDefaults);
-    for (const Entry& e : entries) {
-        auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& o) { return o.first == e.first; });
-        if (it != _entries.end())
-            it->second = e.second;
-        else
-            _entries.push_back(e);
-    }
+    for (const auto& [name, value] : entries) Set(name, value);
 }
 
-void AnalyticsParams::Set(const std::string& name, AnalyticsValue value) {
-    auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.first == name; });
-    if (it != _entries.end()) {
-        it->second = std::move(value);
-        return;
+void AnalyticsParams::Set(std::string_view name, AnalyticsValue value) {
+    if (_names & NameBit(name)) {
+        for (auto& e : _entries) {
+            if (e.first == name) {
+                e.second = std::move(value);
+                return;
+            }
+        }
     }
-    _entries.emplace_back(name, std::move(value));
+    AppendAbsent(name, std::move(value));
 }
 
-bool AnalyticsParams::TryAdd(const std::string& name, AnalyticsValue value) {
+bool AnalyticsParams::TryAdd(std::string_view name, AnalyticsValue value) {
     if (Contains(name)) return false;
-    _entries.emplace_back(name, std::move(value));
+    AppendAbsent(name, std::move(value));
     return true;
-}
-
-void AnalyticsParams::AppendAbsent(const std::string& name, AnalyticsValue value) {
-    _entries.emplace_back(name, std::move(value));
 }
 
 bool AnalyticsParams::Erase(std::string_view name) {
     auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.first == name; });
     if (it == _entries.end()) return false;
     _entries.erase(it);
+    _names = 0;
+    for (const auto& e : _entries) _names |= NameBit(e.first);
     return true;
 }
 
-const AnalyticsValue* AnalyticsParams::Find(std::string_view name) const {
+const AnalyticsValue* AnalyticsParams::Search(std::string_view name) const {
     for (const auto& e : _entries)
         if (e.first == name) return &e.second;
     return nullptr;

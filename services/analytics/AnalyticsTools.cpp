@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace lm {
 
 namespace {
@@ -37,21 +40,22 @@ std::vector<std::string> AnalyticsTools::Split(const std::string& text, std::siz
 }
 
 void AnalyticsTools::ValidateParametersLength(AnalyticsParams& parameters, std::size_t maxLength) {
-    bool anyLong = false;
-    for (const auto& [name, value] : parameters) {
+    // A text of at most maxLength bytes has at most maxLength characters: only
+    // longer ones are counted.
+    const auto isLong = [maxLength](const AnalyticsValue& value) {
         const auto* text = std::get_if<std::string>(&value);
-        if (text && Length(*text) > maxLength) anyLong = true;
-    }
-    if (!anyLong) return;
+        return text && text->size() > maxLength && Length(*text) > maxLength;
+    };
+    if (std::none_of(parameters.begin(), parameters.end(), [&](const auto& e) { return isLong(e.second); })) return;
     AnalyticsParams fixed;
-    for (const auto& [name, value] : parameters) {
-        const auto* text = std::get_if<std::string>(&value);
-        if (!text || Length(*text) <= maxLength) {
-            fixed.Set(name, value);
+    for (auto& [name, value] : parameters.TakeEntries()) {
+        if (!isLong(value)) {
+            fixed.Set(name, std::move(value));
             continue;
         }
-        const auto pieces = Split(*text, maxLength);
-        for (std::size_t i = 0; i < pieces.size(); ++i) fixed.Set(fmt::format("{0}_{1}", name, i), pieces[i]);
+        auto pieces = Split(std::get<std::string>(value), maxLength);
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            fixed.Set(fmt::format("{0}_{1}", name, i), AnalyticsValue(std::move(pieces[i])));
     }
     parameters = std::move(fixed);
 }

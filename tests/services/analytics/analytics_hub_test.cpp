@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,29 @@ TEST(AnalyticsHub, DefaultsSplittingAndRouting) {
     ASSERT_EQ(last.params.size(), 2u);
     EXPECT_EQ(std::get<std::string>(*last.params.Find("word_0")).size(), 190u);
     EXPECT_EQ(std::get<std::string>(*last.params.Find("word_1")), "\xc3\xa4");
+}
+
+TEST(AnalyticsHub, ADefaultWhoseGetterThrowsOrIsUnsetIsLeftOutAndTheOthersKeepTheirOrder) {
+    Hub hub;
+    hub.Ready();
+    hub.coins = 3;
+    lmtest::LogCapture log;
+    AM::AddDefaultParamsGetter("broken", []() -> lm::AnalyticsValue { throw std::runtime_error("no state"); });
+    AM::AddDefaultParamsGetter("unset", nullptr);
+    AM::AddDefaultParamsGetter("odd", []() -> lm::AnalyticsValue { throw 5; });
+    AM::AddDefaultParamsGetter("last", [] { return lm::AnalyticsValue(std::string("L")); });
+
+    AM::LogEvent("own_coins", P{{"count_coins", 9}, {"own", true}});
+    AM::LogEvent("plain");
+
+    const auto events = hub.journal->Events("Firebase");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].params, (P{{"count_coins", 9}, {"own", true}, {"session_id", ""}, {"is_paying_user", 0},
+                                   {"last", "L"}}));
+    EXPECT_EQ(events[1].params, (P{{"session_id", ""}, {"is_paying_user", 0}, {"count_coins", 3}, {"last", "L"}}));
+    EXPECT_EQ(log.Count("getter of broken failed: no state"), 2u);
+    EXPECT_EQ(log.Count("getter of odd failed"), 2u);
+    EXPECT_EQ(log.Count("unset"), 0u);
 }
 
 TEST(AnalyticsHub, AMaskNamingAMissingServiceReachesTheOthersOnly) {
