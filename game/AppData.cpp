@@ -102,7 +102,7 @@ namespace {
 void SettleProgress(const std::shared_ptr<AppData::ProgressWrites>& w);
 
 void OrderProgressSave(const std::shared_ptr<AppData::ProgressWrites>& w, const std::string& path,
-                       const LevelProgress& progress, std::function<void(bool)> onEnded) {
+                       LevelProgress progress, std::function<void(bool)> onEnded) {
     ++w->inFlight;
     auto ended = [w, onEnded = std::move(onEnded)](bool saved) {
         --w->inFlight;
@@ -112,7 +112,7 @@ void OrderProgressSave(const std::shared_ptr<AppData::ProgressWrites>& w, const 
     try {
         DM::OrderTask()
             ->GetOrderTaskBuilder<LevelProgress>(OrderTaskProvider::Files, OrderTaskResultDataType::Binary, path, 0)
-            .SetSaveObj(progress)
+            .SetSaveObj(std::move(progress))
             .SetCallback(std::function<void(bool)>(ended))
             .BuildAndOrder();
     } catch (const std::exception& e) {
@@ -362,14 +362,15 @@ bool AppData::IsExistCurrentProgress() const {
     return fs::is_regular_file(_progressSaveFilePath, ec);
 }
 
-void AppData::SaveCurrentProgress(const LevelProgress& progress, std::function<void(bool)> onEnded) {
+void AppData::SaveCurrentProgress(LevelProgress progress, std::function<void(bool)> onEnded) {
     auto w = _progressWrites;
     if (!w->removeWaiting) {
-        OrderProgressSave(w, _progressSaveFilePath, progress, std::move(onEnded));
+        OrderProgressSave(w, _progressSaveFilePath, std::move(progress), std::move(onEnded));
         return;
     }
-    w->held.push_back([w, path = _progressSaveFilePath, progress, onEnded = std::move(onEnded)]() mutable {
-        OrderProgressSave(w, path, progress, std::move(onEnded));
+    w->held.push_back([w, path = _progressSaveFilePath, progress = std::move(progress),
+                       onEnded = std::move(onEnded)]() mutable {
+        OrderProgressSave(w, path, std::move(progress), std::move(onEnded));
     });
 }
 

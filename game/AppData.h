@@ -177,8 +177,7 @@ public:
     // ---- in-level progress ----
     bool IsExistCurrentProgress() const;
     // Orders the binary save of the snapshot to the progress file (Files, priority 0).
-    void SaveCurrentProgress(const lm::ProgressManager::LevelProgress& progress,
-                             std::function<void(bool)> onEnded = nullptr);
+    void SaveCurrentProgress(lm::ProgressManager::LevelProgress progress, std::function<void(bool)> onEnded = nullptr);
     // The progress file through the Files queue; none for a missing, foreign or damaged file.
     void LoadCurrentProgress(std::function<void(std::optional<lm::ProgressManager::LevelProgress>)> onLoaded) const;
     // Empties the progress folder once every snapshot save ordered before

@@ -7,14 +7,14 @@
 namespace lm {
 
 // Saves one record of type T in the binary format (engine/serial/Binary.h);
-// the record is copied now and written off the main thread. The callback
-// gets the success flag on the main thread, once.
+// the record is taken now (moved in when the caller gives it up) and written
+// off the main thread. The callback gets the success flag on the main thread, once.
 class ISaveBinarySerializeProvider : public virtual ISaveSerializeProvider {
 public:
     template <typename T>
-    void SaveBinaryAsync(const std::string& path, const T& obj, OnSaved onSaved) {
+    void SaveBinaryAsync(const std::string& path, T obj, OnSaved onSaved) {
         SaveBinaryErased(
-            path, [obj]() { return engine::Serialize(obj); }, std::move(onSaved));
+            path, [obj = std::move(obj)]() { return engine::Serialize(obj); }, std::move(onSaved));
     }
 
 protected:

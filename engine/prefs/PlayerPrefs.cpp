@@ -109,13 +109,13 @@ void PrefsStore::LoadAll() {
         if (!k) continue;
         std::string key(reinterpret_cast<const char*>(k), static_cast<std::size_t>(sqlite3_column_bytes(q.s, 0)));
         switch (sqlite3_column_int(q.s, 1)) {
-            case KindInt: _values[key] = static_cast<std::int32_t>(sqlite3_column_int(q.s, 2)); break;
-            case KindFloat: _values[key] = static_cast<float>(sqlite3_column_double(q.s, 3)); break;
+            case KindInt: _values[key].value = static_cast<std::int32_t>(sqlite3_column_int(q.s, 2)); break;
+            case KindFloat: _values[key].value = static_cast<float>(sqlite3_column_double(q.s, 3)); break;
             case KindString: {
                 const unsigned char* t = sqlite3_column_text(q.s, 4);
-                _values[key] = t ? std::string(reinterpret_cast<const char*>(t),
-                                               static_cast<std::size_t>(sqlite3_column_bytes(q.s, 4)))
-                                 : std::string();
+                _values[key].value = t ? std::string(reinterpret_cast<const char*>(t),
+                                                     static_cast<std::size_t>(sqlite3_column_bytes(q.s, 4)))
+                                       : std::string();
                 break;
             }
             default: break;  // an unknown kind from a newer version: ignore the row
@@ -123,13 +123,47 @@ void PrefsStore::LoadAll() {
     }
 }
 
-void PrefsStore::Mark(const std::string& key) { _dirty.insert(key); }
+const PrefsStore::Entry* PrefsStore::Live(const std::string& key) const {
+    auto it = _values.find(key);
+    return it != _values.end() && it->second.present ? &it->second : nullptr;
+}
 
-bool PrefsStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+void PrefsStore::Mark(Node& node) {
+    if (node.second.dirty) return;
+    node.second.dirty = true;
+    _dirty.push_back(&node);
+}
+
+void PrefsStore::Put(const std::string& key, Value value) {
+    Node& node = *_values.try_emplace(key).first;
+    node.second.value = std::move(value);
+    node.second.present = true;
+    Mark(node);
+}
+
+void PrefsStore::Settle() {
+    for (Node* node : _dirty) {
+        if (node->second.present)
+            node->second.dirty = false;
+        else
+            _values.erase(_values.find(node->first));
+    }
+    _dirty.clear();
+    _clearAll = false;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const { return Live(key) != nullptr; }
+
+const PrefsStore::Value* PrefsStore::Find(const std::string& key) const {
+    const Entry* entry = Live(key);
+    return entry ? &entry->value : nullptr;
+}
 
 void PrefsStore::DeleteKey(const std::string& key) {
-    _values.erase(key);
-    Mark(key);
+    Node& node = *_values.try_emplace(key).first;
+    node.second.value = std::int32_t{0};
+    node.second.present = false;
+    Mark(node);
 }
 
 void PrefsStore::DeleteAll() {
@@ -139,40 +173,30 @@ void PrefsStore::DeleteAll() {
 }
 
 std::int32_t PrefsStore::GetInt(const std::string& key, std::int32_t d) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) return d;
-    if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    const Entry* entry = Live(key);
+    if (!entry) return d;
+    if (auto* v = std::get_if<std::int32_t>(&entry->value)) return *v;
     return d;
 }
 float PrefsStore::GetFloat(const std::string& key, float d) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) return d;
-    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    const Entry* entry = Live(key);
+    if (!entry) return d;
+    if (auto* v = std::get_if<float>(&entry->value)) return *v;
     return d;
 }
 std::string PrefsStore::GetString(const std::string& key, const std::string& d) const {
-    auto it = _values.find(key);
-    if (it == _values.end()) return d;
-    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    const Entry* entry = Live(key);
+    if (!entry) return d;
+    if (auto* v = std::get_if<std::string>(&entry->value)) return *v;
     return d;
 }
-void PrefsStore::SetInt(const std::string& key, std::int32_t v) {
-    _values[key] = v;
-    Mark(key);
-}
-void PrefsStore::SetFloat(const std::string& key, float v) {
-    _values[key] = v;
-    Mark(key);
-}
-void PrefsStore::SetString(const std::string& key, const std::string& v) {
-    _values[key] = v;
-    Mark(key);
-}
+void PrefsStore::SetInt(const std::string& key, std::int32_t v) { Put(key, v); }
+void PrefsStore::SetFloat(const std::string& key, float v) { Put(key, v); }
+void PrefsStore::SetString(const std::string& key, const std::string& v) { Put(key, v); }
 
 bool PrefsStore::Save() {
     if (!_db) {
-        _dirty.clear();
-        _clearAll = false;
+        Settle();
         return true;
     }
     if (_dirty.empty() && !_clearAll) return true;
@@ -183,15 +207,16 @@ bool PrefsStore::Save() {
         Stmt del(_db, "DELETE FROM prefs WHERE key = ?1");
         Stmt put(_db, "INSERT OR REPLACE INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)");
         ok = ok && del && put;
-        for (const auto& key : _dirty) {
+        for (const Node* node : _dirty) {
             if (!ok) break;
-            auto it = _values.find(key);
-            sqlite3_stmt* s = it == _values.end() ? del.s : put.s;
+            const std::string& key = node->first;
+            const Entry* entry = node->second.present ? &node->second : nullptr;
+            sqlite3_stmt* s = entry ? put.s : del.s;
             sqlite3_reset(s);
             sqlite3_clear_bindings(s);
             sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            if (it != _values.end()) {
-                const auto& v = it->second;
+            if (entry) {
+                const auto& v = entry->value;
                 if (auto* i = std::get_if<std::int32_t>(&v)) {
                     sqlite3_bind_int(s, 2, KindInt);
                     sqlite3_bind_int(s, 3, *i);
@@ -208,8 +233,7 @@ bool PrefsStore::Save() {
         }
     }
     if (ok && Exec(_db, "COMMIT")) {
-        _dirty.clear();
-        _clearAll = false;
+        Settle();
         return true;
     }
     Log::Error("[PlayerPrefs] Save failed: {}", sqlite3_errmsg(_db));

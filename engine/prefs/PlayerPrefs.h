@@ -5,12 +5,13 @@
 // half-written store. Main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -30,6 +31,8 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     bool HasKey(const std::string& key) const;
+    // The stored entry, whatever its kind; null for a missing key. Valid until the next change of the store.
+    const Value* Find(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -50,15 +53,28 @@ public:
     const std::string& MovedAsidePath() const { return _movedAside; }
 
 private:
+    // A key's entry; a deleted key stays as an absent entry until the next save has written its removal.
+    struct Entry {
+        Value value;
+        bool present = true;
+        bool dirty = false;
+    };
+
     bool OpenDatabase();
     void LoadAll();
-    void Mark(const std::string& key);
+    const Entry* Live(const std::string& key) const;
+    void Put(const std::string& key, Value value);
+    using Node = std::pair<const std::string, Entry>;
+    void Mark(Node& node);
+    // After a save: changes are no longer pending, removed keys go.
+    void Settle();
 
     std::string _path;
     std::string _movedAside;
     sqlite3* _db = nullptr;
-    std::map<std::string, Value> _values;
-    std::set<std::string> _dirty;
+    std::unordered_map<std::string, Entry> _values;
+    // The entries changed since the last save, each once (the map keeps their addresses).
+    std::vector<Node*> _dirty;
     bool _clearAll = false;
 };
 
@@ -71,6 +87,7 @@ public:
     static PrefsStore& Store();
 
     static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+    static const PrefsStore::Value* Find(const std::string& key) { return Store().Find(key); }
     static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static std::int32_t GetInt(const std::string& key, std::int32_t d = 0) { return Store().GetInt(key, d); }

@@ -1,6 +1,7 @@
 #include "game/economy/PetManager.h"
 
 #include <cstdint>
+#include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/AppData.h"
@@ -32,7 +33,8 @@ bool LocalNowIsLater(const lm::DateTime& local) {
 }  // namespace
 
 lm::DateTime PetManager::NextHungryTime() {
-    return lm::PlayerPrefsExtensions::GetDate(Keys::NextHungryTime, lm::DateTime::MinValue());
+    static const std::string key = Keys::NextHungryTime;
+    return lm::PlayerPrefsExtensions::GetDate(key, lm::DateTime::MinValue());
 }
 
 void PetManager::SetNextHungryTime(const lm::DateTime& value) {

@@ -28,11 +28,23 @@ char32_t LevelLetters::Upper(char32_t c) {
 std::string LevelLetters::Encode(char32_t c) { return engine::Utf8::Encode(c); }
 
 std::string LevelLetters::Upper(std::string_view utf8) {
-    auto cps = CodePoints(utf8);
-    if (!cps) return std::string(utf8);
-    std::string out;
-    out.reserve(utf8.size());
-    for (char32_t c : *cps) engine::Utf8::Append(out, Upper(c));
+    std::string out(utf8);
+    std::size_t i = 0;
+    // ASCII letters in place, up to the first byte beyond ASCII.
+    for (; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b >= 0x80) break;
+        if (b >= 'a' && b <= 'z') out[i] = static_cast<char>(b - ('a' - 'A'));
+    }
+    if (i == out.size()) return out;
+    // The rest code point by code point; any ill-formed sequence leaves the whole text as it was.
+    out.resize(i);
+    for (std::size_t at = i; at < utf8.size();) {
+        const engine::Utf8::Sequence seq = engine::Utf8::DecodeAt(utf8, at);
+        if (!seq.valid) return std::string(utf8);
+        engine::Utf8::Append(out, Upper(seq.codePoint));
+        at += seq.length;
+    }
     return out;
 }
 

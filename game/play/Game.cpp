@@ -63,6 +63,8 @@ constexpr const char* kHintSkipSink = "hint_skip";
 constexpr const char* kLevelCompletedSource = "level_completed";
 
 std::string Reversed(const std::string& word) {
+    if (std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(word.rbegin(), word.rend());
     std::u32string points = engine::DecodeUtf8(word);
     std::reverse(points.begin(), points.end());
     return engine::EncodeUtf8(points);
@@ -409,13 +411,14 @@ std::vector<std::string> Game::UnfoundWords() const {
     return out;
 }
 
-void Game::RecordFound(const InsertedWordParam& param) {
+void Game::RecordFound(InsertedWordParam param) {
     for (auto& [word, found] : _insertedWords)
         if (word == param.Word) {
-            found = param;
+            found = std::move(param);
             return;
         }
-    _insertedWords.emplace_back(param.Word, param);
+    std::string word = param.Word;
+    _insertedWords.emplace_back(std::move(word), std::move(param));
 }
 
 std::optional<std::pair<CellView*, CellView*>> Game::FirstListing(const std::string& word) const {
@@ -576,14 +579,12 @@ bool Game::CheckEnteredWord(bool skipPassed, std::int32_t colorIndex, bool doubl
     // 1-2.
     const std::string answer = _refs.wordsView ? _refs.wordsView->CurrentQuestionAnswer(run) : std::string();
     bool found = false;
-    std::string word = answer;
     if (!_isTutorial) {
         found = !answer.empty() && (answer == run || answer == backwards) && !IsFound(answer);
     } else {
         found = !_currentTutorWord.empty() && (run == _currentTutorWord || backwards == _currentTutorWord);
-        if (answer.empty()) word = _currentTutorWord;
     }
-    word = lm::LevelLetters::Upper(word);
+    const std::string word = lm::LevelLetters::Upper(_isTutorial && answer.empty() ? _currentTutorWord : answer);
 
     BaseMarkerLine* line = _currentLine.Get();
     const std::uint64_t token = _levelToken;
@@ -598,19 +599,18 @@ bool Game::CheckEnteredWord(bool skipPassed, std::int32_t colorIndex, bool doubl
         // 3.2
         RecordFound({word, brushIndex, colorIndex});
         if (_loadCompleted && !IsWin) SaveProgress();
-        // 3.3-3.4
-        const engine::Weak<Game> self(this);
-        CheckBone(
-            [self, token, word, run, skipPassed, doubleSpeed, brushIndex, needWinLogic](bool haveBone) {
-                Game* g = Alive(self, token);
-                if (!g) return;
-                if (!g->_isTutorial && !skipPassed)
-                    AnalyticsManager::GameWordEnd(g->_levelId, BonesManager::BonesCountForAnalytics(), run, haveBone,
-                                                  static_cast<std::int32_t>(BrushesManager::CurrentBrush()),
-                                                  g->IsStartWithBone());
-                g->ShowFoundWord(word, skipPassed, doubleSpeed, brushIndex, needWinLogic);
-            },
-            !needWinLogic);
+        // 3.3-3.4 Without a bone on the run the find goes on at once.
+        if (BoneCellInRun()) {
+            const engine::Weak<Game> self(this);
+            CheckBone(
+                [self, token, word, run, skipPassed, doubleSpeed, brushIndex, needWinLogic](bool haveBone) {
+                    if (Game* g = Alive(self, token))
+                        g->OnFoundChecked(word, run, haveBone, skipPassed, doubleSpeed, brushIndex, needWinLogic);
+                },
+                !needWinLogic);
+        } else {
+            OnFoundChecked(word, run, false, skipPassed, doubleSpeed, brushIndex, needWinLogic);
+        }
     } else if (line) {
         // 4.
         line->Erase();
@@ -629,6 +629,14 @@ bool Game::CheckEnteredWord(bool skipPassed, std::int32_t colorIndex, bool doubl
         }
     }
     return found;
+}
+
+void Game::OnFoundChecked(const std::string& word, const std::string& run, bool haveBone, bool skipPassed,
+                          bool doubleSpeed, std::int32_t brushIndex, bool needWinLogic) {
+    if (!_isTutorial && !skipPassed)
+        AnalyticsManager::GameWordEnd(_levelId, BonesManager::BonesCountForAnalytics(), run, haveBone,
+                                      static_cast<std::int32_t>(BrushesManager::CurrentBrush()), IsStartWithBone());
+    ShowFoundWord(word, skipPassed, doubleSpeed, brushIndex, needWinLogic);
 }
 
 void Game::ShowFoundWord(const std::string& word, bool skipAnimation, bool doubleSpeed, std::int32_t brushIndex,
@@ -706,14 +714,15 @@ void Game::AddBoneToField(std::int32_t boneKey, bool needTryAddNew) {
     SaveProgress();
 }
 
-void Game::CheckBone(std::function<void(bool)> onComplete, bool isWinLevel) {
-    CellView* boneCell = nullptr;
+CellView* Game::BoneCellInRun() const {
     if (_cellIdBone != -1)
         for (CellView* cell : _selectedCells)
-            if (cell->LetterIndex == _cellIdBone) {
-                boneCell = cell;
-                break;
-            }
+            if (cell->LetterIndex == _cellIdBone) return cell;
+    return nullptr;
+}
+
+void Game::CheckBone(std::function<void(bool)> onComplete, bool isWinLevel) {
+    CellView* boneCell = BoneCellInRun();
     if (!boneCell) {
         if (onComplete) onComplete(false);
         return;

@@ -273,7 +273,12 @@ private:
     void StopTurn();
     std::string LineTemplate(std::int32_t brushIndex) const;
     // Adds the found word, or replaces its record.
-    void RecordFound(const InsertedWordParam& param);
+    void RecordFound(InsertedWordParam param);
+    // The run's cell that holds the level's bone, if any.
+    CellView* BoneCellInRun() const;
+    // A find's last steps once its bone (if any) is settled: the word's event and its showing.
+    void OnFoundChecked(const std::string& word, const std::string& run, bool haveBone, bool skipPassed,
+                        bool doubleSpeed, std::int32_t brushIndex, bool needWinLogic);
     // Wraps a continuation so that it runs once, and only while this level is on.
     std::function<void()> Guarded(std::function<void()> fn);
 

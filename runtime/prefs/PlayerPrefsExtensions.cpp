@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -22,8 +23,10 @@ void PlayerPrefsExtensions::SetBool(const std::string& key, bool value) {
 }
 
 DateTime PlayerPrefsExtensions::GetDate(const std::string& key, const DateTime& defaultValue) {
-    if (engine::PlayerPrefs::HasKey(key)) {
-        const std::string text = engine::PlayerPrefs::GetString(key);
+    if (const auto* stored = engine::PlayerPrefs::Find(key)) {
+        // An entry of another kind reads as an empty text.
+        const auto* held = std::get_if<std::string>(stored);
+        const std::string_view text = held ? std::string_view(*held) : std::string_view();
         if (auto date = DecodeDate(text)) return *date;
         engine::Log::Warning("[PlayerPrefsExtensions] GetDate : \"{}\" under {} is not a date", text, key);
         return defaultValue;

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/TestEnv.h"
@@ -112,4 +115,63 @@ TEST(PrefsStore, InMemoryStoreSavesWithoutAFile) {
     EXPECT_FALSE(s.IsPersistent());
     EXPECT_TRUE(s.Save());
     EXPECT_EQ(s.GetInt("a"), 1);
+}
+
+// Every mix of sets and deletes between saves reaches the file as last made,
+// and reads in memory the same before and after the save (in memory too).
+TEST(PrefsStore, ChangesBetweenSavesReachTheFileAsLastMade) {
+    using Ops = void (*)(PrefsStore&);
+    struct Case {
+        const char* name;
+        Ops ops;
+        std::optional<int> a, b, c;  // none: absent
+    };
+    const std::vector<Case> cases{
+        {"set then delete", [](PrefsStore& s) { s.SetInt("c", 1); s.DeleteKey("c"); }, 5, 6, std::nullopt},
+        {"delete a stored key", [](PrefsStore& s) { s.DeleteKey("a"); }, std::nullopt, 6, std::nullopt},
+        {"delete then set", [](PrefsStore& s) { s.DeleteKey("a"); s.SetInt("a", 2); }, 2, 6, std::nullopt},
+        {"set, delete, set", [](PrefsStore& s) { s.SetInt("a", 1); s.DeleteKey("a"); s.SetInt("a", 3); }, 3, 6,
+         std::nullopt},
+        {"delete, set, delete", [](PrefsStore& s) { s.DeleteKey("b"); s.SetInt("b", 1); s.DeleteKey("b"); }, 5,
+         std::nullopt, std::nullopt},
+        {"delete a missing key", [](PrefsStore& s) { s.DeleteKey("c"); }, 5, 6, std::nullopt},
+        {"set twice", [](PrefsStore& s) { s.SetInt("c", 1); s.SetInt("c", 4); }, 5, 6, 4},
+        {"delete all then set", [](PrefsStore& s) { s.DeleteKey("a"); s.DeleteAll(); s.SetInt("b", 7); },
+         std::nullopt, 7, std::nullopt},
+        {"delete, save, set", [](PrefsStore& s) { s.DeleteKey("a"); s.Save(); s.SetInt("a", 8); }, 8, 6,
+         std::nullopt},
+        {"set, save, delete", [](PrefsStore& s) { s.SetInt("c", 9); s.Save(); s.DeleteKey("c"); }, 5, 6,
+         std::nullopt},
+    };
+    const auto expectView = [](const PrefsStore& s, const Case& c, const char* when) {
+        const std::pair<const char*, std::optional<int>> keys[] = {{"a", c.a}, {"b", c.b}, {"c", c.c}};
+        for (const auto& [key, want] : keys) {
+            EXPECT_EQ(s.HasKey(key), want.has_value()) << c.name << ", " << when << ", key " << key;
+            EXPECT_EQ(s.Find(key) != nullptr, want.has_value()) << c.name << ", " << when << ", key " << key;
+            EXPECT_EQ(s.GetInt(key, -1), want.value_or(-1)) << c.name << ", " << when << ", key " << key;
+        }
+    };
+    for (const Case& c : cases) {
+        lmtest::TempDir dir;
+        const std::string path = dir / "prefs.db";
+        {
+            PrefsStore s(path);
+            s.SetInt("a", 5);
+            s.SetInt("b", 6);
+            ASSERT_TRUE(s.Save());
+            c.ops(s);
+            expectView(s, c, "before the save");
+            ASSERT_TRUE(s.Save());
+            expectView(s, c, "after the save");
+        }
+        expectView(PrefsStore(path), c, "reopened");
+
+        PrefsStore memory;
+        memory.SetInt("a", 5);
+        memory.SetInt("b", 6);
+        ASSERT_TRUE(memory.Save());
+        c.ops(memory);
+        ASSERT_TRUE(memory.Save());
+        expectView(memory, c, "in memory");
+    }
 }

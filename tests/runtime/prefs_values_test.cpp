@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/LogCapture.h"
 #include "runtime/prefs/PlayerPrefsExtensions.h"
 #include "runtime/prefs/PrefsBool.h"
 #include "runtime/prefs/PrefsDateTime.h"
@@ -130,6 +131,39 @@ TEST(PlayerPrefsExtensions, MissingAndDamagedDates) {
     }
     PlayerPrefs::SetString("spaced", " 5250398882427387904 ");
     EXPECT_EQ(PlayerPrefsExtensions::GetDate("spaced", fallback), DateTime(2025, 1, 1, 0, 0, 0, DateTimeKind::Utc));
+}
+
+TEST(PlayerPrefsExtensions, DatesUnderKeysOfAnotherKind) {
+    PlayerPrefs::DeleteAll();
+    const DateTime fallback(2024, 5, 6, 7, 8, 9, DateTimeKind::Utc);
+    const DateTime stored(2025, 1, 1, 0, 0, 0, DateTimeKind::Utc);
+    struct Case {
+        const char* name;
+        void (*put)(const std::string& key);
+        bool readsStored;
+    };
+    const std::vector<Case> cases{
+        {"an integer", [](const std::string& k) { PlayerPrefs::SetInt(k, 5); }, false},
+        {"a zero integer", [](const std::string& k) { PlayerPrefs::SetInt(k, 0); }, false},
+        {"a float", [](const std::string& k) { PlayerPrefs::SetFloat(k, 2.5f); }, false},
+        {"an empty text", [](const std::string& k) { PlayerPrefs::SetString(k, ""); }, false},
+        {"a date", [](const std::string& k) { PlayerPrefs::SetString(k, "5250398882427387904"); }, true},
+    };
+    for (const Case& c : cases) {
+        const std::string key = std::string("date as ") + c.name;
+        c.put(key);
+        ASSERT_NE(PlayerPrefs::Find(key), nullptr) << c.name;
+        const engine::PrefsStore::Value before = *PlayerPrefs::Find(key);
+        lmtest::LogCapture log;
+        EXPECT_EQ(PlayerPrefsExtensions::GetDate(key, fallback), c.readsStored ? stored : fallback) << c.name;
+        EXPECT_EQ(log.Count({"GetDate", key}), c.readsStored ? 0 : 1) << c.name;
+        // The entry stays as it was, of its own kind.
+        ASSERT_NE(PlayerPrefs::Find(key), nullptr) << c.name;
+        EXPECT_TRUE(*PlayerPrefs::Find(key) == before) << c.name;
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("date as an integer"), 5);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("date as a float"), 2.5f);
+    EXPECT_EQ(PlayerPrefs::Find("never stored"), nullptr);
 }
 
 TEST(PrefsValue, LoadsOnceAndSetAlwaysWritesAndRaises) {

@@ -9,7 +9,8 @@
 
 namespace lm {
 
-// Saves a T as one binary record through the provider; the callbacks get the success flag.
+// Saves a T as one binary record through the provider; the callbacks get the
+// success flag. A task starts once: the value goes to the provider then.
 template <typename T>
 class SaveBinaryTaskInfo : public ASaveTaskInfo<T> {
 public:
@@ -23,7 +24,7 @@ public:
             this->Finish(false);
             return;
         }
-        _serializeProvider->template SaveBinaryAsync<T>(this->Path(), this->_data, this->Completion());
+        _serializeProvider->template SaveBinaryAsync<T>(this->Path(), std::move(this->_data), this->Completion());
     }
 
 private:
