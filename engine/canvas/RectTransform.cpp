@@ -172,13 +172,25 @@ void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
     Changed(false);
 }
 
-// Placed top-down: the parent's placement first (trees are shallow). The
-// angles are summed bottom-up, the order worldRotationZ adds them in.
+// The chain is walked up once, summing the angles bottom-up (the order
+// worldRotationZ adds them in), then placed top-down from world space. A
+// chain deeper than the list places its upper part first.
 RectTransform::Placement RectTransform::Place(float rotationBelow) const {
-    const float z = rotationBelow + _euler.z;
-    const RectTransform* parent = ParentRect();
-    const Placement up = parent ? parent->Place(z) : Placement{Rect{}, Affine2D::Identity(), z};
-    return {RectFor(up.rect.size()), up.localToWorld * LocalToParentFor(up.rect), up.rotationZ};
+    std::array<const RectTransform*, 24> chain;
+    std::size_t n = 0;
+    float z = rotationBelow;
+    const RectTransform* r = this;
+    for (; r && n < chain.size(); r = r->ParentRect()) {
+        z += r->_euler.z;
+        chain[n++] = r;
+    }
+    Placement up = r ? r->Place(z) : Placement{Rect{}, Affine2D::Identity(), z};
+    while (n > 0) {
+        const RectTransform* c = chain[--n];
+        up.localToWorld = up.localToWorld * c->LocalToParentFor(up.rect);
+        up.rect = c->RectFor(up.rect.size());
+    }
+    return up;
 }
 
 RectTransform::Placement RectTransform::PlaceParent(const RectTransform* parent) {

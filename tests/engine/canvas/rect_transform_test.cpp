@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "CanvasTestUtil.h"
 #include "engine/canvas/Display.h"
@@ -239,6 +240,40 @@ TEST(RectTransformLayout, SetParentUnderACollapsedParentKeepsTheAnchoredPosition
     EXPECT_EQ(child->anchoredPosition(), (Vec2{5, 6}));
     EXPECT_NEAR(child->localEulerAngles().z, 40, 1e-4f);
     EXPECT_EQ(child->localScale(), (Vec2{1, 1}));
+}
+
+// Chains deeper than a few levels: every level moves (1, 2) in its parent
+// and turns 3 degrees more, so the leaf sits on a spiral it is easy to add up.
+TEST(RectTransformLayout, DeepChainsArePlacedLevelByLevel) {
+    for (int depth : {1, 23, 24, 25, 60}) {
+        RectTransform* top = Parent();
+        RectTransform* leaf = top;
+        Vec2 expected{500, 600};
+        float turn = 0;
+        for (int i = 0; i < depth; ++i) {
+            leaf = engine::UIFactory::CreateObject("Level", leaf);
+            leaf->SetAnchoredPosition({1, 2});
+            leaf->SetRotationZ(3);
+            const float r = turn * 0.017453292519943295f;
+            expected += Vec2{std::cos(r) * 1 - std::sin(r) * 2, std::sin(r) * 1 + std::cos(r) * 2};
+            turn += 3;
+        }
+        const std::string name = "depth " + std::to_string(depth);
+        EXPECT_NEAR(leaf->position().x, expected.x, 2e-3f) << name;
+        EXPECT_NEAR(leaf->position().y, expected.y, 2e-3f) << name;
+        EXPECT_NEAR(leaf->worldRotationZ(), turn, 1e-3f) << name;
+        EXPECT_NEAR(Turn(leaf->LocalToWorldMatrix().RotationDegrees() - turn), 0, 1e-2f) << name;
+        EXPECT_FLOAT_EQ(leaf->GetWorldCorners()[0].x, leaf->TransformPoint(leaf->rect().min()).x) << name;
+        auto back = leaf->InverseTransformPoint(expected);
+        ASSERT_TRUE(back.has_value()) << name;
+        ExpectNear(*back, {0, 0}, name.c_str());
+        // Straight under the top the leaf takes the whole turn itself.
+        leaf->SetParent(top, true);
+        EXPECT_NEAR(leaf->localEulerAngles().z, turn, 1e-3f) << name;
+        EXPECT_NEAR(leaf->position().x, expected.x, 2e-3f) << name;
+        EXPECT_NEAR(leaf->position().y, expected.y, 2e-3f) << name;
+        engine::Object::DestroyImmediate(&top->GetObject());
+    }
 }
 
 TEST(RectTransformLayout, SizeChangesAreNotifiedOncePerChange) {
