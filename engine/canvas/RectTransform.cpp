@@ -134,11 +134,18 @@ Affine2D RectTransform::LocalToParentFor(const Rect& parentRect) const {
 
 RectTransform* RectTransform::ParentRect() const {
     if (!object()) return nullptr;
+    // The answer holds while the hierarchy version stays: moves, components
+    // added, destroys asked for and finished all move it on.
+    const std::uint64_t version = detail::HierarchyVersion();
+    if (_parentRectAt == version) return _parentRect;
+    RectTransform* found = nullptr;
     // A root canvas lives in world space, whatever lies above it.
-    if (auto* c = object()->GetComponent<Canvas>(); c && c->isRootCanvas()) return nullptr;
-    for (Object* o = object()->Parent(); o; o = o->Parent())
-        if (auto* rt = o->GetComponent<RectTransform>()) return rt;
-    return nullptr;
+    if (auto* c = object()->GetComponent<Canvas>(); !c || !c->isRootCanvas()) {
+        for (Object* o = object()->Parent(); o && !found; o = o->Parent()) found = o->GetComponent<RectTransform>();
+    }
+    _parentRect = found;
+    _parentRectAt = version;
+    return found;
 }
 
 void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
@@ -172,25 +179,13 @@ void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
     Changed(false);
 }
 
-// The chain is walked up once, summing the angles bottom-up (the order
-// worldRotationZ adds them in), then placed top-down from world space. A
-// chain deeper than the list places its upper part first.
+// Placed top-down: the parent's placement first (trees are shallow). The
+// angles are summed bottom-up, the order worldRotationZ adds them in.
 RectTransform::Placement RectTransform::Place(float rotationBelow) const {
-    std::array<const RectTransform*, 24> chain;
-    std::size_t n = 0;
-    float z = rotationBelow;
-    const RectTransform* r = this;
-    for (; r && n < chain.size(); r = r->ParentRect()) {
-        z += r->_euler.z;
-        chain[n++] = r;
-    }
-    Placement up = r ? r->Place(z) : Placement{Rect{}, Affine2D::Identity(), z};
-    while (n > 0) {
-        const RectTransform* c = chain[--n];
-        up.localToWorld = up.localToWorld * c->LocalToParentFor(up.rect);
-        up.rect = c->RectFor(up.rect.size());
-    }
-    return up;
+    const float z = rotationBelow + _euler.z;
+    const RectTransform* parent = ParentRect();
+    const Placement up = parent ? parent->Place(z) : Placement{Rect{}, Affine2D::Identity(), z};
+    return {RectFor(up.rect.size()), up.localToWorld * LocalToParentFor(up.rect), up.rotationZ};
 }
 
 RectTransform::Placement RectTransform::PlaceParent(const RectTransform* parent) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "CanvasTestUtil.h"
@@ -273,6 +274,50 @@ TEST(RectTransformLayout, DeepChainsArePlacedLevelByLevel) {
         EXPECT_NEAR(leaf->position().x, expected.x, 2e-3f) << name;
         EXPECT_NEAR(leaf->position().y, expected.y, 2e-3f) << name;
         engine::Object::DestroyImmediate(&top->GetObject());
+    }
+}
+
+// The parent rectangle follows every change of the hierarchy at once: moves
+// of an object above, rectangles added and destroyed on the way up, canvases
+// that make the rectangle a root or no longer one.
+TEST(RectTransformLayout, TheParentRectangleFollowsEveryHierarchyChange) {
+    engine::Canvas* canvas = engine::UIFactory::CreateRootCanvas("Canvas");
+    RectTransform* a = engine::UIFactory::CreateObject("A", canvas->rectTransform());
+    a->SetAnchoredPosition({100, 0});
+    RectTransform* b = engine::UIFactory::CreateObject("B", canvas->rectTransform());
+    b->SetAnchoredPosition({0, 200});
+    engine::Object* plain = engine::Object::Create("Plain", &a->GetObject());
+    RectTransform* leaf = engine::UIFactory::CreateObject("Leaf", plain);
+    leaf->SetAnchoredPosition({5, 5});
+    RectTransform* plainRect = nullptr;
+    engine::Canvas* leafCanvas = nullptr;
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::function<RectTransform*()> expected;
+    };
+    const Step steps[] = {
+        {"first look", [] {}, [&] { return a; }},
+        {"a rectangle on the object in between", [&] { plainRect = plain->AddComponent<RectTransform>(); },
+         [&] { return plainRect; }},
+        {"that rectangle's destroy asked for", [&] { engine::Object::Destroy(plainRect); }, [&] { return a; }},
+        {"the frame ends", [] { lmtest::RunFrames(1); }, [&] { return a; }},
+        {"the object in between moved", [&] { plain->SetParent(&b->GetObject()); }, [&] { return b; }},
+        {"a nested canvas on the leaf", [&] { leafCanvas = leaf->GetObject().AddComponent<engine::Canvas>(); },
+         [&] { return b; }},
+        {"the outer canvas's destroy asked for", [&] { engine::Object::Destroy(canvas); },
+         [] { return static_cast<RectTransform*>(nullptr); }},
+        {"the leaf's canvas's destroy asked for", [&] { engine::Object::Destroy(leafCanvas); },
+         [&] { return b; }},
+        {"the leaf moved up", [&] { leaf->GetObject().SetParent(&a->GetObject()); }, [&] { return a; }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        RectTransform* expected = step.expected();
+        EXPECT_EQ(leaf->ParentRect(), expected) << step.name;
+        const Vec2 origin = expected ? expected->position() : Vec2{};
+        ExpectNear(leaf->position(), origin + Vec2{5, 5}, step.name);
     }
 }
 
