@@ -134,18 +134,11 @@ Affine2D RectTransform::LocalToParentFor(const Rect& parentRect) const {
 
 RectTransform* RectTransform::ParentRect() const {
     if (!object()) return nullptr;
-    // The answer holds while the hierarchy version stays: moves, components
-    // added, destroys asked for and finished all move it on.
-    const std::uint64_t version = detail::HierarchyVersion();
-    if (_parentRectAt == version) return _parentRect;
-    RectTransform* found = nullptr;
     // A root canvas lives in world space, whatever lies above it.
-    if (auto* c = object()->GetComponent<Canvas>(); !c || !c->isRootCanvas()) {
-        for (Object* o = object()->Parent(); o && !found; o = o->Parent()) found = o->GetComponent<RectTransform>();
-    }
-    _parentRect = found;
-    _parentRectAt = version;
-    return found;
+    if (auto* c = object()->GetComponent<Canvas>(); c && c->isRootCanvas()) return nullptr;
+    for (Object* o = object()->Parent(); o; o = o->Parent())
+        if (auto* rt = o->GetComponent<RectTransform>()) return rt;
+    return nullptr;
 }
 
 void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {

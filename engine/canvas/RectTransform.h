@@ -13,7 +13,6 @@
 //                   + anchoredPosition
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -144,9 +143,6 @@ private:
 
     Event<> _sizeChanged;
     std::optional<Vec2> _notifiedSize;  // size at the last layout pass
-    // ParentRect's answer and the hierarchy version it was found at.
-    mutable RectTransform* _parentRect = nullptr;
-    mutable std::uint64_t _parentRectAt = 0;
 };
 
 }  // namespace engine

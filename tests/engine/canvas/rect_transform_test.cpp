@@ -182,13 +182,17 @@ TEST(RectTransformLayout, SetParentKeepingTheWorldPlacementKeepsTheWorldCorners)
         RectTransform* holder = Parent();
         RectTransform* from = Framed("From", holder, c.from);
         RectTransform* to = c.toSceneRoot ? nullptr : Framed("To", holder, c.to);
-        RectTransform* child = engine::UIFactory::CreateObject("Child", from);
-        child->SetAnchors(c.childAnchor, c.childAnchor);
-        child->SetPivot(c.childPivot);
-        child->SetAnchoredPosition({12, -7});
-        child->SetSizeDelta({60, 40});
-        child->SetRotationZ(c.childRotation);
-        child->SetLocalScale(c.childScale);
+        const auto makeChild = [&](const char* name) {
+            RectTransform* rt = engine::UIFactory::CreateObject(name, from);
+            rt->SetAnchors(c.childAnchor, c.childAnchor);
+            rt->SetPivot(c.childPivot);
+            rt->SetAnchoredPosition({12, -7});
+            rt->SetSizeDelta({60, 40});
+            rt->SetRotationZ(c.childRotation);
+            rt->SetLocalScale(c.childScale);
+            return rt;
+        };
+        RectTransform* child = makeChild("Child");
         const auto before = child->GetWorldCorners();
         const float turn = child->worldRotationZ();
 
@@ -204,13 +208,7 @@ TEST(RectTransformLayout, SetParentKeepingTheWorldPlacementKeepsTheWorldCorners)
 
         // Without keeping the world placement the local values stay and the
         // corners follow the new parent.
-        RectTransform* twin = engine::UIFactory::CreateObject("Twin", from);
-        twin->SetAnchors(c.childAnchor, c.childAnchor);
-        twin->SetPivot(c.childPivot);
-        twin->SetAnchoredPosition({12, -7});
-        twin->SetSizeDelta({60, 40});
-        twin->SetRotationZ(c.childRotation);
-        twin->SetLocalScale(c.childScale);
+        RectTransform* twin = makeChild("Twin");
         twin->SetParent(to, false);
         EXPECT_EQ(twin->anchoredPosition(), (Vec2{12, -7})) << c.name;
         EXPECT_EQ(twin->localEulerAngles().z, c.childRotation) << c.name;
