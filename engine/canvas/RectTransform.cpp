@@ -113,10 +113,23 @@ Rect RectTransform::RectFor(Vec2 parentSize) const {
     return {-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
 }
 
+Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
+    return parentRect.min() +
+           Vec2::Scale(parentRect.size(), _anchorMin + Vec2::Scale(_anchorMax - _anchorMin, _pivot));
+}
+
+namespace {
+// Affine2D::TRS without the sine and cosine for an unturned rectangle (most
+// of them): cos(±0) is 1 and sin(±0) is ±0, so the matrix is the same.
+Affine2D Trs(Vec2 t, float degrees, Vec2 s) {
+    if (degrees != 0.0f) return Affine2D::TRS(t, degrees, s);
+    const float sn = degrees * 0.017453292519943295f;
+    return {s.x, sn * s.x, -sn * s.y, s.y, t.x, t.y};
+}
+}  // namespace
+
 Affine2D RectTransform::LocalToParentFor(const Rect& parentRect) const {
-    Vec2 ref = parentRect.min() +
-               Vec2::Scale(parentRect.size(), _anchorMin + Vec2::Scale(_anchorMax - _anchorMin, _pivot));
-    return Affine2D::TRS(ref + _anchoredPosition, _euler.z, _scale);
+    return Trs(AnchorReference(parentRect) + _anchoredPosition, _euler.z, _scale);
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -130,26 +143,58 @@ RectTransform* RectTransform::ParentRect() const {
 
 void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
     if (!object()) return;
-    const Affine2D before = LocalToWorldMatrix();
-    const float rotation = worldRotationZ();
+    if (!worldPositionStays) {
+        object()->SetParent(parent ? parent->object() : nullptr);
+        return;
+    }
+    // The old chain and the new parent are each placed once; rotation, scale
+    // and anchored position are worked out from the two and stored together.
+    const Placement before = Place();
     object()->SetParent(parent ? parent->object() : nullptr);
-    if (!worldPositionStays) return;
-    SetWorldRotationZ(rotation);
+    const RectTransform* p = ParentRect();
+    const Placement up = PlaceParent(p);
+    Vec3 euler = _euler;
+    euler.z = before.rotationZ - up.rotationZ;
     // Scale: what makes the new chain's x and y axes as long as before.
-    RectTransform* p = ParentRect();
-    const Affine2D pm = p ? p->LocalToWorldMatrix() : Affine2D{};
+    Vec2 scale = _scale;
+    const Affine2D& pm = up.localToWorld;
+    const Affine2D& bm = before.localToWorld;
     const float px = std::sqrt(pm.a * pm.a + pm.b * pm.b), py = std::sqrt(pm.c * pm.c + pm.d * pm.d);
-    const float wx = std::sqrt(before.a * before.a + before.b * before.b);
-    const float wy = std::sqrt(before.c * before.c + before.d * before.d);
-    if (px > 0 && py > 0) SetLocalScale({wx / px, wy / py});
-    SetPosition({before.tx, before.ty});
+    const float wx = std::sqrt(bm.a * bm.a + bm.b * bm.b);
+    const float wy = std::sqrt(bm.c * bm.c + bm.d * bm.d);
+    if (px > 0 && py > 0) scale = {wx / px, wy / py};
+    // A collapsed parent keeps the anchored position.
+    const Vec2 anchored = AnchoredPositionAt({bm.tx, bm.ty}, p, up).value_or(_anchoredPosition);
+    if (euler == _euler && scale == _scale && anchored == _anchoredPosition) return;
+    _euler = euler;
+    _scale = scale;
+    _anchoredPosition = anchored;
+    Changed(false);
 }
 
-// Placed top-down: the parent's placement first (trees are shallow).
-RectTransform::Placement RectTransform::Place() const {
+// Placed top-down: the parent's placement first (trees are shallow). The
+// angles are summed bottom-up, the order worldRotationZ adds them in.
+RectTransform::Placement RectTransform::Place(float rotationBelow) const {
+    const float z = rotationBelow + _euler.z;
     const RectTransform* parent = ParentRect();
-    const Placement up = parent ? parent->Place() : Placement{Rect{}, Affine2D::Identity()};
-    return {RectFor(up.rect.size()), up.localToWorld * LocalToParentFor(up.rect)};
+    const Placement up = parent ? parent->Place(z) : Placement{Rect{}, Affine2D::Identity(), z};
+    return {RectFor(up.rect.size()), up.localToWorld * LocalToParentFor(up.rect), up.rotationZ};
+}
+
+RectTransform::Placement RectTransform::PlaceParent(const RectTransform* parent) {
+    return parent ? parent->Place() : Placement{Rect{}, Affine2D::Identity(), 0.0f};
+}
+
+std::optional<Vec2> RectTransform::AnchoredPositionAt(Vec2 world, const RectTransform* parent,
+                                                      const Placement& up) const {
+    Vec2 inParent = world;
+    if (parent) {
+        auto inv = up.localToWorld.Inverse();
+        if (!inv) return std::nullopt;
+        inParent = inv->Apply(world);
+    }
+    const Vec2 current = AnchorReference(up.rect) + _anchoredPosition;
+    return _anchoredPosition + (inParent - current);
 }
 
 Rect RectTransform::ParentRectValue() const {
@@ -162,10 +207,7 @@ Rect RectTransform::rect() const {
     return RectFor(parent ? parent->rect().size() : Vec2{});
 }
 
-Vec2 RectTransform::localPosition() const {
-    const Affine2D m = LocalToParentFor(ParentRectValue());
-    return {m.tx, m.ty};
-}
+Vec2 RectTransform::localPosition() const { return AnchorReference(ParentRectValue()) + _anchoredPosition; }
 
 void RectTransform::SetLocalPosition(Vec2 p) {
     const Vec2 current = localPosition();
@@ -182,14 +224,8 @@ Vec2 RectTransform::position() const {
 }
 
 void RectTransform::SetPosition(Vec2 world) {
-    RectTransform* p = ParentRect();
-    Vec2 inParent = world;
-    if (p) {
-        auto inv = p->WorldToLocalMatrix();
-        if (!inv) return;
-        inParent = inv->Apply(world);
-    }
-    SetLocalPosition(inParent);
+    const RectTransform* p = ParentRect();
+    if (auto anchored = AnchoredPositionAt(world, p, PlaceParent(p))) SetAnchoredPosition(*anchored);
 }
 
 float RectTransform::worldRotationZ() const {
@@ -199,7 +235,7 @@ float RectTransform::worldRotationZ() const {
 }
 
 void RectTransform::SetWorldRotationZ(float degrees) {
-    RectTransform* p = ParentRect();
+    const RectTransform* p = ParentRect();
     const float parentZ = p ? p->worldRotationZ() : 0.0f;
     SetRotationZ(degrees - parentZ);
 }

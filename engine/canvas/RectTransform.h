@@ -117,8 +117,16 @@ private:
     struct Placement {
         Rect rect;
         Affine2D localToWorld;
+        float rotationZ = 0;  // the z angles from this one up, added to the start value
     };
-    Placement Place() const;
+    // One walk up the chain: rectangle, matrix and world rotation.
+    Placement Place(float rotationBelow = 0.0f) const;
+    // The parent's placement (world space without a parent).
+    static Placement PlaceParent(const RectTransform* parent);
+    // Where the anchors put the pivot (anchored position zero) in this parent rectangle.
+    Vec2 AnchorReference(const Rect& parentRect) const;
+    // The anchored position that puts the pivot at a world point; none when the parent collapses.
+    std::optional<Vec2> AnchoredPositionAt(Vec2 world, const RectTransform* parent, const Placement& up) const;
     // Walks the active subtree with sizes from the top and records the
     // rectangles whose size differs from the last walk.
     static void CollectSizeChanges(Object* o, Vec2 parentSize, std::vector<Weak<RectTransform>>& changed, bool top);
