@@ -16,7 +16,10 @@ Xvfb::Xvfb(const std::string& screen) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(), nullptr};
+    // No reset when the last client leaves: a test's own short connections
+    // would otherwise reset the server under a program that is connecting.
+    const char* argv[] = {"Xvfb",   "-displayfd", fd.c_str(), "-nolisten",    "tcp",
+                          "-noreset", "-screen",  "0",        screen.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
